@@ -1,0 +1,55 @@
+#pragma once
+
+#include "board/board.h"
+#include "opponent/weight_table.h"
+#include "presentation/board_picture.h"
+#include "services/keys.h"
+#include "services/machine.h"
+
+namespace zeltivor {
+
+enum class GameState { GameSetup, FirstMoverQuestion, HumanTurn, ComputerTurn, ReplayQuestion, Shutdown };
+
+// Every variable the program keeps for the whole run; a replay sets all of it back at once.
+struct GameVariables {
+  Board board;
+  WeightTable weights;
+  CheckerImages images;
+  int moveColumn = 0;
+  int moveRow = 0;
+  Key pendingColumnKey;
+  Key answerKey;
+  int letterIndex = 0;
+};
+
+// The turn loop: from the first set-up to the end of the program.
+class GameFlow {
+ public:
+  explicit GameFlow(Machine& machine) : machine_(machine) {}
+
+  // Runs until the program ends (or the platform stops it).
+  void run();
+  GameState state() const { return state_; }
+  const GameVariables& variables() const { return variables_; }
+
+ private:
+  GameState gameSetup();
+  GameState firstMoverQuestion();
+  GameState humanTurn();
+  GameState computerTurn();
+  GameState replayQuestion();
+  void shutdown();
+
+  GameState announceOnStatusLine(int column, std::string_view text);
+  // Shows the move just placed falling and tells whether it completes four.
+  bool dropCompletesFour(char piece);
+
+  Machine& machine_;
+  GameVariables variables_;
+  GameState state_ = GameState::GameSetup;
+};
+
+// Plays the whole program on a platform.
+void playZeltivor(Platform& platform);
+
+}  // namespace zeltivor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "services/keys.h"
+#include "services/timeline.h"
+
+namespace zeltivor {
+
+class Screen;
+
+// Thrown by a platform to end the run at once: the window was closed, a signal arrived, or a
+// scripted run has used up its keys. The game unwinds and the front end shuts down cleanly.
+struct ProgramStopped {};
+
+// What the machine needs of the outside world: a clock, keys, a place to show the picture and
+// a loudspeaker. Front ends implement it; the game never sees it directly.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The current time; never goes backwards.
+  virtual Cycles now() = 0;
+  // Handles pending outside events without blocking and appends every key typed, in order.
+  virtual void pumpEvents(KeyQueue& keys) = 0;
+  // Shows the picture if it changed since it was last shown; a front end may hold it back to
+  // the next display refresh.
+  virtual void present(const Screen& screen) = 0;
+  // Sleeps until the deadline, or without limit when there is none, returning early when an
+  // outside event (a key above all) arrives.
+  virtual void sleepUntil(std::optional<Cycles> deadline) = 0;
+  // Sounds a tone at its place on the speaker's timeline; it starts no earlier than now.
+  virtual void startTone(const Tone& tone) = 0;
+  // Silences the speaker at once, dropping every tone not yet played.
+  virtual void stopTones() = 0;
+
+  // What the program did, for a front end that reports it (the headless trace).
+  virtual void keyWaitBegins(const Screen& /*screen*/) {}
+  virtual void keyTaken(const Key& /*key*/) {}
+  virtual void keyPollFoundNothing() {}
+  virtual void textRowChanged(int /*row*/, const Screen& /*screen*/) {}
+  virtual void toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {}
+  virtual void programEnds(const Screen& /*screen*/) {}
+};
+
+}  // namespace zeltivor

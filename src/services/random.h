@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zeltivor {
+
+// The machine's pseudo-random generator: a 24-bit linear congruential state that starts at 5
+// and is never reseeded, not even by a replay.
+class RandomGenerator {
+ public:
+  static constexpr std::uint32_t StartState = 5;
+
+  // The next value u, 0 <= u < 1, exactly state / 2^24.
+  float randomUnit();
+  std::uint32_t state() const { return state_; }
+
+ private:
+  std::uint32_t state_ = StartState;
+};
+
+}  // namespace zeltivor

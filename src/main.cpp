@@ -1,1 +1,47 @@
-int main() { return 0; }
+#include <iostream>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "command_line.h"
+#include "platform/headless/headless_run.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+int play(const zeltivor::CommandLine& line) {
+  using zeltivor::FrontEndChoice;
+  switch (line.frontEnd) {
+    case FrontEndChoice::Headless:
+      return zeltivor::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
+                                   std::cout, std::cerr);
+    case FrontEndChoice::Automatic:
+    case FrontEndChoice::Window:
+    case FrontEndChoice::Terminal:
+      break;
+  }
+  std::cerr << "zeltivor: no front end to play on here; try --headless (see --help)\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const auto parsed = zeltivor::parseCommandLine(arguments);
+  if (const auto* error = std::get_if<zeltivor::CommandLineError>(&parsed)) {
+    std::cerr << "zeltivor: " << error->message << '\n';
+    return UsageError;
+  }
+  const auto& line = std::get<zeltivor::CommandLine>(parsed);
+  if (line.help) {
+    std::cout << zeltivor::UsageText;
+    return 0;
+  }
+  if (line.version) {
+    std::cout << "zeltivor " << ZELTIVOR_VERSION << '\n';
+    return 0;
+  }
+  return play(line);
+}

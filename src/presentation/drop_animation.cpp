@@ -1,1 +1,35 @@
-// being written
+#include "presentation/drop_animation.h"
+
+#include "services/numbers.h"
+
+namespace zeltivor {
+
+namespace {
+
+constexpr float StartFrequency = 1000.0f;
+constexpr float FrequencyStep = 10.0f;
+constexpr int FallStep = 4;
+constexpr double FrameToneTicks = 0.1;
+
+}  // namespace
+
+void animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
+                 int row) {
+  Screen& screen = machine.screen();
+  const int x = dropColumnX(column);
+  const int limit = dropRowLimit(row);
+  const ImageStore& image =
+      board.cellAt(column, row) == HumanPiece ? images.humanChecker : images.computerChecker;
+  float frequency = StartFrequency;
+  // No delay of its own: each frame lasts as long as the tone before it, so the checker stays
+  // visible while that tone runs out.
+  for (int y = 0; y <= limit; y += FallStep) {
+    screen.xorImage(x, y, image);
+    frequency -= FrequencyStep;
+    machine.playTone(roundToInt(frequency), FrameToneTicks);
+    screen.xorImage(x, y, image);
+  }
+  screen.xorImage(x, limit + 1, image);
+}
+
+}  // namespace zeltivor

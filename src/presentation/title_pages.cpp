@@ -1,1 +1,65 @@
-// being written
+#include "presentation/title_pages.h"
+
+#include "services/timeline.h"
+
+namespace zeltivor {
+
+
+namespace {
+
+// The title grid: text positions inside the holes, row by row from the top.
+constexpr int FirstGridRow = 2;
+constexpr int LastGridRow = 23;
+constexpr int GridRowStep = 3;
+constexpr int FirstGridColumn = 6;
+constexpr int LastGridColumn = 34;
+constexpr int GridColumnStep = 4;
+
+// Each pass of the wait shows both palettes. One flash every 360 ms stays under three a second,
+// the usual limit for photosensitive viewers.
+constexpr Cycles OtherPaletteShown = cyclesFromMilliseconds(180);
+constexpr Cycles GamePaletteShown = cyclesFromMilliseconds(180);
+
+std::string_view characterAt(std::string_view text, int position) {
+  return position <= static_cast<int>(text.size()) ? text.substr(position - 1, 1)
+                                                   : std::string_view{};
+}
+
+void writePage(Screen& screen, std::string_view pageText, int& letterIndex) {
+  for (int row = FirstGridRow; row <= LastGridRow; row += GridRowStep) {
+    for (int column = FirstGridColumn; column <= LastGridColumn; column += GridColumnStep) {
+      screen.moveCursor(row, column);
+      screen.printText(characterAt(pageText, letterIndex + 1));
+      ++letterIndex;
+    }
+  }
+}
+
+}  // namespace
+
+void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex) {
+  Screen& screen = machine.screen();
+  writePage(screen, pageText, letterIndex);
+  screen.clearStatusLine();
+  screen.moveCursor(StatusLineRow, 9);
+  screen.printText("HIT ANY KEY TO CONTINUE");
+  machine.beginKeyWait();
+  for (;;) {
+    if (!machine.pollKey().empty()) {
+      letterIndex = 0;
+      return;
+    }
+    screen.selectPalette(1);
+    machine.pauseUnlessKey(OtherPaletteShown);
+    screen.selectPalette(0);
+    machine.pauseUnlessKey(GamePaletteShown);
+  }
+}
+
+void showTitlePages(Machine& machine, int& letterIndex) {
+  for (const std::string_view pageText : TitlePageTexts) {
+    showTitlePage(machine, pageText, letterIndex);
+  }
+}
+
+}  // namespace zeltivor

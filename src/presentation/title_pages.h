@@ -8,7 +8,20 @@
 namespace zeltivor {
 
 inline constexpr int TitleTextLength = 63;
-extern const std::array<std::string_view, 4> TitlePageTexts;
+inline constexpr std::array<std::string_view, 4> TitlePageTexts{
+    "ZELTIVOR         A GAME OF SKILL   BY             DORV  KESTLIM",
+    "IN  THIS  GAME  YOU  ARE TRYING TO  JOIN  FOUR  CHECKERS       ",
+    "TO  MAKE   A    STRAIGHT  LINE                                 ",
+    "                                                               ",
+};
+
+constexpr bool allTitlesHaveTheirLength() {
+  for (const std::string_view text : TitlePageTexts) {
+    if (text.size() != TitleTextLength) return false;
+  }
+  return true;
+}
+static_assert(allTitlesHaveTheirLength());
 
 // The four title pages in turn, each ended by a key while the palettes flicker. letterIndex is
 // the program's count of grid positions handled on the current page.

@@ -1,1 +1,82 @@
-// being written
+#include "services/machine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace zeltivor {
+
+Machine::Machine(Platform& platform, std::span<const std::string_view> dataLines)
+    : platform_(platform), data_(dataLines) {
+  screen_.setRowObserver([this](int row) { platform_.textRowChanged(row, screen_); });
+}
+
+Key Machine::pollKey() {
+  platform_.pumpEvents(keys_);
+  if (keys_.empty()) {
+    platform_.keyPollFoundNothing();
+    return {};
+  }
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  platform_.keyTaken(key);
+  return key;
+}
+
+void Machine::beginKeyWait() {
+  platform_.present(screen_);
+  platform_.keyWaitBegins(screen_);
+}
+
+Key Machine::waitForKey() {
+  beginKeyWait();
+  for (;;) {
+    Key key = pollKey();
+    if (!key.empty()) return key;
+    platform_.sleepUntil(std::nullopt);
+  }
+}
+
+void Machine::playTone(int frequencyHz, double durationTicks) {
+  assert(frequencyHz >= 37 && "the speaker sounds nothing below 37 Hz");
+  assert(durationTicks >= 0.0 && durationTicks < 65536.0);
+  const auto durationIn32nds = static_cast<int>(std::llround(durationTicks * 32.0));
+  platform_.toneRequested(frequencyHz, durationIn32nds);
+  // A request made while the previous tone sounds starts exactly at its end: no gap.
+  const Cycles start = std::max(platform_.now(), toneEnd_);
+  waitUntil(start);
+  const Tone tone{start, frequencyHz, durationIn32nds * CyclesPer32ndTick};
+  platform_.startTone(tone);
+  toneEnd_ = tone.end();
+}
+
+void Machine::pauseUnlessKey(Cycles duration) {
+  const Cycles end = platform_.now() + duration;
+  platform_.present(screen_);
+  while (platform_.now() < end) {
+    platform_.pumpEvents(keys_);
+    if (!keys_.empty()) return;
+    platform_.sleepUntil(end);
+  }
+}
+
+void Machine::restartDevices() {
+  data_.restore();
+  platform_.stopTones();
+  toneEnd_ = platform_.now();
+}
+
+void Machine::exitProgram() {
+  screen_.restoreStartMode();
+  platform_.programEnds(screen_);
+}
+
+void Machine::waitUntil(Cycles deadline) {
+  while (platform_.now() < deadline) {
+    platform_.present(screen_);
+    platform_.pumpEvents(keys_);
+    platform_.sleepUntil(deadline);
+  }
+}
+
+}  // namespace zeltivor

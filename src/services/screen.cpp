@@ -1,1 +1,217 @@
-// being written
+#include "services/screen.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "services/font.h"
+#include "services/numbers.h"
+
+namespace zeltivor {
+
+namespace {
+
+bool onScreen(int x, int y) { return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight; }
+bool isColour(int colour) { return colour >= 0 && colour <= 3; }
+
+struct Offset {
+  int dx;
+  int dy;
+};
+
+// The outline of an ellipse around (0, 0), sampled along both axes so that it is closed and
+// 8-connected: one point for every column and one for every row of each quadrant, mirrored.
+std::vector<Offset> ellipseOutline(int radiusX, int radiusY) {
+  std::vector<Offset> quadrant;
+  for (int x = 0; x <= radiusX; ++x) {
+    const double t = static_cast<double>(x) / radiusX;
+    quadrant.push_back({x, roundToInt(radiusY * std::sqrt(1.0 - t * t))});
+  }
+  for (int y = 0; y <= radiusY; ++y) {
+    const double t = static_cast<double>(y) / radiusY;
+    quadrant.push_back({roundToInt(radiusX * std::sqrt(1.0 - t * t)), y});
+  }
+  std::vector<Offset> outline;
+  for (const Offset& point : quadrant) {
+    for (const int signX : {1, -1}) {
+      for (const int signY : {1, -1}) outline.push_back({signX * point.dx, signY * point.dy});
+    }
+  }
+  return outline;
+}
+
+std::string formatNumber(double number) {
+  char digits[32];
+  if (number == std::floor(number) && std::fabs(number) < 1e15) {
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(number));
+  } else {
+    std::snprintf(digits, sizeof digits, "%.7g", std::fabs(number));
+  }
+  return std::string(number < 0 ? "-" : " ") + digits + " ";
+}
+
+}  // namespace
+
+Screen::Screen() { blankRows(1, TextRows); }
+
+void Screen::enterGraphicsMode() {
+  if (mode_ != DisplayMode::Graphics320) {
+    mode_ = DisplayMode::Graphics320;
+    palette_ = 1;
+    clearScreen();
+  }
+  functionKeyLine_ = false;
+  ++revision_;
+}
+
+void Screen::leaveGraphicsMode() {
+  mode_ = DisplayMode::Text80;
+  clearScreen();
+  functionKeyLine_ = true;
+}
+
+void Screen::restoreStartMode() {
+  mode_ = DisplayMode::Text80;
+  functionKeyLine_ = false;
+  ++revision_;
+}
+
+void Screen::selectPalette(int n) {
+  const int palette = n % 2 == 0 ? 0 : 1;
+  if (palette != palette_) {
+    palette_ = palette;
+    ++revision_;
+  }
+}
+
+void Screen::clearScreen() {
+  picture_.fill(0);
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  blankRows(1, TextRows);
+}
+
+void Screen::drawEllipse(int centreX, int centreY, int radius, int colour, float startAngle,
+                         float aspect) {
+  assert(isColour(colour) && radius > 0 && aspect > 0.0f);
+  assert(startAngle == 0.0f && "only whole outlines are drawn");
+  (void)startAngle;
+  const bool wide = aspect < 1.0f;
+  const int radiusX = wide ? radius : roundToInt(radius / aspect);
+  const int radiusY = wide ? roundToInt(radius * aspect) : radius;
+  for (const Offset& offset : ellipseOutline(radiusX, radiusY)) {
+    const int x = centreX + offset.dx;
+    const int y = centreY + offset.dy;
+    if (onScreen(x, y)) setPixel(x, y, colour);
+  }
+}
+
+void Screen::fillArea(int seedX, int seedY, int paintColour, int borderColour) {
+  assert(onScreen(seedX, seedY) && isColour(paintColour) && isColour(borderColour));
+  std::vector<bool> reached(picture_.size(), false);
+  std::vector<std::pair<int, int>> pending{{seedX, seedY}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (!onScreen(x, y) || reached[y * ScreenWidth + x] || pixel(x, y) == borderColour) continue;
+    reached[y * ScreenWidth + x] = true;
+    setPixel(x, y, paintColour);
+    pending.insert(pending.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+  }
+}
+
+void Screen::captureImage(int x1, int y1, int x2, int y2, ImageStore& image) const {
+  assert(onScreen(x1, y1) && onScreen(x2, y2) && x1 <= x2 && y1 <= y2);
+  image.resize(x2 - x1 + 1, y2 - y1 + 1);
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) image.setPixel(x - x1, y - y1, pixel(x, y));
+  }
+}
+
+void Screen::xorImage(int x, int y, const ImageStore& image) {
+  assert(onScreen(x, y) && onScreen(x + image.width() - 1, y + image.height() - 1));
+  for (int row = 0; row < image.height(); ++row) {
+    for (int column = 0; column < image.width(); ++column) {
+      const int screenX = x + column;
+      const int screenY = y + row;
+      setPixel(screenX, screenY, pixel(screenX, screenY) ^ image.pixel(column, row));
+    }
+  }
+}
+
+void Screen::moveCursor(int row, int column) {
+  assert(row >= 1 && row <= TextRows && column >= 1 && column <= TextColumns);
+  assert((row != StatusLineRow || !functionKeyLine_) && "row 25 holds the function-key line");
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void Screen::printText(std::string_view text) {
+  if (text.empty()) return;
+  for (const char character : text) {
+    assert(cursorColumn_ <= TextColumns && "text runs past the end of the row");
+    writeCharacter(cursorRow_, cursorColumn_, character);
+    ++cursorColumn_;
+  }
+  rowChanged(cursorRow_);
+}
+
+void Screen::printTextLine(std::string_view text) {
+  printText(text);
+  assert(cursorRow_ < TextRows && "no row after the last");
+  ++cursorRow_;
+  cursorColumn_ = 1;
+}
+
+void Screen::printNumber(double number) { printText(formatNumber(number)); }
+
+void Screen::clearStatusLine() {
+  functionKeyLine_ = false;
+  blankRows(StatusLineRow, StatusLineRow);
+}
+
+std::string Screen::rowText(int row) const {
+  const auto& cells = text_[row - 1];
+  std::string text(cells.begin(), cells.end());
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+void Screen::setPixel(int x, int y, int colour) {
+  picture_[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour);
+  ++revision_;
+}
+
+void Screen::writeCharacter(int row, int column, char character) {
+  assert(character >= ' ' && character <= '~' && "only printable characters are written");
+  text_[row - 1][column - 1] = character;
+  const Glyph& glyph = glyphFor(character);
+  const int left = (column - 1) * CellSize;
+  const int top = (row - 1) * CellSize;
+  for (int y = 0; y < CellSize; ++y) {
+    for (int x = 0; x < CellSize; ++x) {
+      const bool ink = (glyph[y] >> (7 - x)) & 1;
+      picture_[(top + y) * ScreenWidth + left + x] = ink ? 3 : 0;
+    }
+  }
+  ++revision_;
+}
+
+void Screen::blankRows(int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    text_[row - 1].fill(' ');
+    const auto rowStart = picture_.begin() + (row - 1) * CellSize * ScreenWidth;
+    std::fill(rowStart, rowStart + CellSize * ScreenWidth, std::uint8_t{0});
+  }
+  ++revision_;
+  for (int row = firstRow; row <= lastRow; ++row) rowChanged(row);
+}
+
+void Screen::rowChanged(int row) {
+  if (rowObserver_) rowObserver_(row);
+}
+
+}  // namespace zeltivor

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "services/image_store.h"
 
@@ -31,6 +32,8 @@ class Screen {
 
   void enterGraphicsMode();
   void leaveGraphicsMode();
+  // Back to the text mode the program started in, with the function-key line off.
+  void restoreStartMode();
   void selectPalette(int n);
   void clearScreen();
   void drawEllipse(int centreX, int centreY, int radius, int colour, float startAngle,

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zeltivor {
+
+enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+
+struct CommandLine {
+  FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  bool help = false;
+  bool version = false;
+  // Headless runs.
+  std::string keys;
+  bool trace = false;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> screenshotFolder;
+  // Window and terminal.
+  bool squarePixels = false;
+  bool fullscreen = false;
+  bool mute = false;
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+// The program's arguments, without the program name.
+std::variant<CommandLine, CommandLineError> parseCommandLine(
+    std::span<const std::string_view> arguments);
+
+extern const std::string_view UsageText;
+
+}  // namespace zeltivor

@@ -1,0 +1,51 @@
+#include "platform/headless/headless_run.h"
+
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <variant>
+
+#include "game/game_flow.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "platform/headless/png_writer.h"
+#include "opponent/weight_table.h"
+
+namespace zeltivor {
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+  auto parsed = parseKeyScript(options.keys);
+  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    errors << "zeltivor: bad --keys: " << error->message << '\n';
+    return 2;
+  }
+  if (options.screenshotFolder) {
+    std::error_code failure;
+    std::filesystem::create_directories(*options.screenshotFolder, failure);
+    if (failure) {
+      errors << "zeltivor: cannot make " << *options.screenshotFolder << ": "
+             << failure.message() << '\n';
+      return 1;
+    }
+  }
+  HeadlessPlatform platform({std::move(std::get<std::vector<Key>>(parsed)),
+                             options.trace ? &out : nullptr, options.screenshotFolder});
+  Machine machine(platform, WeightDataLines);
+  try {
+    GameFlow(machine).run();
+  } catch (const ProgramStopped&) {
+    // The keys ran out: the run ends here, as a scripted run should.
+  }
+  out.flush();
+  std::string failure = platform.screenshotError().value_or("");
+  if (options.screenshot && failure.empty()) {
+    failure = writeScreenPng(machine.screen(), *options.screenshot);
+  }
+  if (!failure.empty()) {
+    errors << "zeltivor: " << failure << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zeltivor

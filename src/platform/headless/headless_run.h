@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace zeltivor {
+
+struct HeadlessOptions {
+  std::string keys;  // the key script
+  bool trace = false;
+  std::optional<std::string> screenshot;        // the picture at the end of the run
+  std::optional<std::string> screenshotFolder;  // a picture at every key wait
+};
+
+// Runs the whole game headless. Returns the exit code: 0 when the run ends (the program exited
+// or the keys ran out), 2 for a bad key script, 1 when a picture could not be written.
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors);
+
+}  // namespace zeltivor

@@ -22,22 +22,32 @@ struct Offset {
   int dy;
 };
 
-// The outline of an ellipse around (0, 0), sampled along both axes so that it is closed and
-// 8-connected: one point for every column and one for every row of each quadrant, mirrored.
-std::vector<Offset> ellipseOutline(int radiusX, int radiusY) {
+// One quadrant of an ellipse outline: a circle of the given radius whose other axis is squeezed
+// by the factor, each point moved toward the centre. Every column also covers the rows down
+// to the next column's point, so the outline stays closed and 8-connected, and the ends of
+// the long axis are single pixels, where neighbouring rings meet.
+std::vector<Offset> squeezedQuadrant(int radius, float squeeze) {
+  std::vector<int> across(radius + 1);
+  for (int along = 0; along <= radius; ++along) {
+    const int circle = roundToInt(std::sqrt(static_cast<double>(radius * radius - along * along)));
+    across[along] = static_cast<int>(static_cast<float>(circle) * squeeze);
+  }
   std::vector<Offset> quadrant;
-  for (int x = 0; x <= radiusX; ++x) {
-    const double t = static_cast<double>(x) / radiusX;
-    quadrant.push_back({x, roundToInt(radiusY * std::sqrt(1.0 - t * t))});
+  for (int along = 0; along <= radius; ++along) {
+    const bool gapToNext = along < radius && across[along + 1] + 1 < across[along];
+    const int lowest = gapToNext ? across[along + 1] + 1 : across[along];
+    for (int a = lowest; a <= across[along]; ++a) quadrant.push_back({along, a});
   }
-  for (int y = 0; y <= radiusY; ++y) {
-    const double t = static_cast<double>(y) / radiusY;
-    quadrant.push_back({roundToInt(radiusX * std::sqrt(1.0 - t * t)), y});
-  }
+  return quadrant;
+}
+
+std::vector<Offset> ellipseOutline(int radius, float aspect) {
+  const bool wide = aspect < 1.0f;
   std::vector<Offset> outline;
-  for (const Offset& point : quadrant) {
+  for (const Offset& point : squeezedQuadrant(radius, wide ? aspect : 1.0f / aspect)) {
+    const Offset p = wide ? point : Offset{point.dy, point.dx};
     for (const int signX : {1, -1}) {
-      for (const int signY : {1, -1}) outline.push_back({signX * point.dx, signY * point.dy});
+      for (const int signY : {1, -1}) outline.push_back({signX * p.dx, signY * p.dy});
     }
   }
   return outline;
@@ -99,10 +109,7 @@ void Screen::drawEllipse(int centreX, int centreY, int radius, int colour, float
   assert(isColour(colour) && radius > 0 && aspect > 0.0f);
   assert(startAngle == 0.0f && "only whole outlines are drawn");
   (void)startAngle;
-  const bool wide = aspect < 1.0f;
-  const int radiusX = wide ? radius : roundToInt(radius / aspect);
-  const int radiusY = wide ? roundToInt(radius * aspect) : radius;
-  for (const Offset& offset : ellipseOutline(radiusX, radiusY)) {
+  for (const Offset& offset : ellipseOutline(radius, aspect)) {
     const int x = centreX + offset.dx;
     const int y = centreY + offset.dy;
     if (onScreen(x, y)) setPixel(x, y, colour);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "services/platform.h"
+#include "services/screen.h"
+
+namespace zeltivor::testing {
+
+// A platform on virtual time that records what the machine asked of it. Keys are typed ahead;
+// a key can also be made to arrive at a given time. A poll that finds nothing, with no key
+// still to come, stops the run as a scripted run would.
+class RecordingPlatform : public Platform {
+ public:
+  struct TimedKey {
+    Cycles at;
+    Key key;
+  };
+
+  explicit RecordingPlatform(std::vector<Key> typedAhead = {}) {
+    for (Key& key : typedAhead) pending.push_back({0, std::move(key)});
+  }
+
+  Cycles now() override { return clock; }
+  void pumpEvents(KeyQueue& keys) override {
+    while (!pending.empty() && pending.front().at <= clock) {
+      keys.push_back(pending.front().key);
+      pending.erase(pending.begin());
+    }
+  }
+  void present(const Screen& screen) override { presentedPalettes.push_back(screen.palette()); }
+  void sleepUntil(std::optional<Cycles> deadline) override {
+    ++sleeps;
+    if (deadline) {
+      if (!pending.empty() && pending.front().at < *deadline) {
+        clock = std::max(clock, pending.front().at);
+      } else {
+        clock = std::max(clock, *deadline);
+      }
+    } else if (!pending.empty()) {
+      clock = std::max(clock, pending.front().at);
+    }
+  }
+  void startTone(const Tone& tone) override {
+    tones.push_back(tone);
+    toneStartedAt.push_back(clock);
+  }
+  void stopTones() override { ++stops; }
+  void keyWaitBegins(const Screen& screen) override {
+    waitPictures.push_back(screen.picture());
+    waitPalettes.push_back(screen.palette());
+  }
+  void keyTaken(const Key& key) override { taken.push_back(key); }
+  void keyPollFoundNothing() override {
+    ++emptyPolls;
+    if (pending.empty()) throw ProgramStopped{};
+  }
+  void programEnds(const Screen& /*screen*/) override { ++exits; }
+
+  Cycles clock = 0;
+  std::vector<TimedKey> pending;
+  std::vector<Tone> tones;
+  std::vector<Cycles> toneStartedAt;
+  std::vector<Key> taken;
+  std::vector<int> presentedPalettes;
+  std::vector<int> waitPalettes;
+  std::vector<Picture> waitPictures;
+  int sleeps = 0;
+  int stops = 0;
+  int emptyPolls = 0;
+  int exits = 0;
+};
+
+}  // namespace zeltivor::testing

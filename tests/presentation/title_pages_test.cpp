@@ -1,0 +1,116 @@
+#include "presentation/title_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+
+#include "presentation/board_picture.h"
+#include "support/recording_platform.h"
+
+namespace zeltivor {
+namespace {
+
+using testing::RecordingPlatform;
+
+constexpr std::array<std::string_view, 1> NoData{""};
+
+class TitlePagesTest : public ::testing::Test {
+ protected:
+  TitlePagesTest() : machine(platform, NoData) {
+    setUpScreen(machine.screen(), images);
+    machine.screen().selectPalette(2);
+    emptyBoard = machine.screen().picture();
+  }
+
+  // The characters in the grid positions, row by row, as one 64-character text.
+  std::string gridText() const {
+    std::string text;
+    for (int row = 2; row <= 23; row += 3) {
+      for (int column = 6; column <= 34; column += 4) {
+        text += machine.screen().characterAt(row, column);
+      }
+    }
+    return text;
+  }
+
+  RecordingPlatform platform;
+  Machine machine;
+  CheckerImages images;
+  Picture emptyBoard;
+  int letterIndex = 0;
+};
+
+TEST_F(TitlePagesTest, APageIsWrittenIntoTheHolesAndAsksForAKey) {
+  platform.pending.push_back({0, "x"});
+  showTitlePage(machine, TitlePageTexts[0], letterIndex);
+  EXPECT_EQ(gridText(), std::string(TitlePageTexts[0]) + " ");
+  EXPECT_EQ(machine.screen().rowText(2), "     Z   E   L   T   I   V   O   R");
+  EXPECT_EQ(machine.screen().rowText(23), "     K   E   S   T   L   I   M");
+  EXPECT_EQ(machine.screen().rowText(25), "        HIT ANY KEY TO CONTINUE");
+  EXPECT_EQ(letterIndex, 0);
+}
+
+TEST_F(TitlePagesTest, KeysTypedAheadEndThePagesOneByOneWithoutFlicker) {
+  platform.pending = {{0, "a"}, {0, extendedKey(ScanCode::F1)}, {0, "\r"}, {0, "n"}, {0, "5"}};
+  showTitlePages(machine, letterIndex);
+  EXPECT_EQ(platform.taken.size(), 4u);  // the fifth key is left for the game
+  EXPECT_EQ(machine.pollKey(), "5");
+  EXPECT_EQ(platform.waitPictures.size(), 4u);
+  for (const int palette : platform.presentedPalettes) EXPECT_EQ(palette, 0);
+  EXPECT_EQ(gridText(), std::string(64, ' '));
+  EXPECT_EQ(machine.screen().palette(), 0);
+}
+
+TEST_F(TitlePagesTest, EveryPageIsWrittenWholeBeforeItsKeyIsRead) {
+  platform.pending = {{0, "a"}, {0, "b"}};
+  EXPECT_THROW(showTitlePages(machine, letterIndex), ProgramStopped);  // no key for page 3
+  EXPECT_EQ(gridText(), std::string(TitlePageTexts[2]) + " ");
+  EXPECT_EQ(letterIndex, 64);
+}
+
+TEST_F(TitlePagesTest, TheBottomRightHoleIsNeverWritten) {
+  for (const std::string_view page : TitlePageTexts) {
+    platform.pending.push_back({platform.clock, "k"});
+    showTitlePage(machine, page, letterIndex);
+    EXPECT_EQ(machine.screen().characterAt(23, 34), ' ');
+    for (int y = 176; y < 184; ++y) {
+      for (int x = 264; x < 272; ++x) {
+        EXPECT_EQ(machine.screen().pixel(x, y), emptyBoard[y * ScreenWidth + x]);
+      }
+    }
+  }
+}
+
+TEST_F(TitlePagesTest, WrittenCellsBlankRingPixelsOnlyInTheBottomGridRow) {
+  platform.pending = {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"}};
+  showTitlePages(machine, letterIndex);
+  int blanked = 0;
+  for (int y = 0; y < 192; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if (machine.screen().pixel(x, y) == emptyBoard[y * ScreenWidth + x]) continue;
+      EXPECT_EQ(emptyBoard[y * ScreenWidth + x], 1);
+      EXPECT_EQ(machine.screen().pixel(x, y), 0);
+      EXPECT_GE(y, 176) << "blanked above the bottom grid row at " << x << "," << y;
+      ++blanked;
+    }
+  }
+  EXPECT_EQ(blanked, 2 * 7);
+}
+
+TEST_F(TitlePagesTest, WhileWaitingThePalettesFlickerAtMostThreeTimesASecond) {
+  const Cycles keyAt = 5 * TimerHz;
+  platform.pending.push_back({keyAt, "k"});
+  showTitlePage(machine, TitlePageTexts[1], letterIndex);
+  int flashes = 0;
+  for (std::size_t i = 1; i < platform.presentedPalettes.size(); ++i) {
+    if (platform.presentedPalettes[i] == 1 && platform.presentedPalettes[i - 1] == 0) ++flashes;
+  }
+  EXPECT_GE(flashes, 5 * 2);
+  EXPECT_LE(flashes, 5 * 3);
+  EXPECT_EQ(platform.clock, keyAt);  // the key ends the page at once
+  EXPECT_EQ(machine.screen().palette(), 0);
+}
+
+}  // namespace
+}  // namespace zeltivor

@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "platform/headless/headless_run.h"
+#include "platform/terminal/terminal_front_end.h"
 
 namespace {
 
@@ -16,9 +17,14 @@ int play(const zeltivor::CommandLine& line) {
     case FrontEndChoice::Headless:
       return zeltivor::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
                                    std::cout, std::cerr);
-    case FrontEndChoice::Automatic:
-    case FrontEndChoice::Window:
     case FrontEndChoice::Terminal:
+      return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
+    case FrontEndChoice::Automatic:
+      // With no display to open a window on, a terminal on both ends is the place to play.
+      if (zeltivor::terminalAvailable())
+        return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
+      break;
+    case FrontEndChoice::Window:
       break;
   }
   std::cerr << "zeltivor: no front end to play on here; try --headless (see --help)\n";

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_colours.h"
+#include "services/keys.h"
+
+namespace zeltivor {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// A terminal driven through curses: put into the modes a game needs (keys one by one without
+// echo, no cursor, the alternate screen) and its keys decoded through its terminfo entry.
+// Curses never draws here; the picture goes out through the controls below.
+class CursesTerminal {
+ public:
+  // Takes over the terminal on these streams; nullptr, with the reason, when curses cannot.
+  // The type is that of $TERM when none is given.
+  static std::unique_ptr<CursesTerminal> open(std::FILE* input, std::FILE* output, const char* type,
+                                              std::string& error);
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  // Gives the terminal back in the modes it had.
+  ~CursesTerminal();
+
+  // Appends every key waiting, without blocking. A lone Escape counts once a short delay has
+  // passed without the rest of a key sequence.
+  void readKeys(KeyQueue& keys);
+
+  int inputDescriptor() const;
+  int outputDescriptor() const;
+  TerminalSize size() const;
+  // Tells curses the new size after the terminal has been resized.
+  void resize(const TerminalSize& size);
+
+  TerminalControls controls(ColourDepth depth, bool blockCharacters) const;
+  // Default colours and a blank screen.
+  std::string clearSequence() const;
+  // Default colours, the cursor shown, the keypad and the alternate screen left: what a crash
+  // handler writes when there is no time for curses.
+  std::string restoreSequence() const;
+
+ private:
+  struct Session;
+  explicit CursesTerminal(std::unique_ptr<Session> session);
+
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace zeltivor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+
+namespace zeltivor {
+
+struct TerminalOptions {
+  bool mute = false;
+};
+
+// Standard input and output are both a terminal.
+bool terminalAvailable();
+
+// Plays the game in this terminal until it ends or is stopped, and gives the terminal back as
+// it found it on every way out. Messages that must not garble the picture go to `diagnostics`
+// before the game takes the terminal or after it has given it back. Returns the exit code.
+int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostics);
+
+}  // namespace zeltivor

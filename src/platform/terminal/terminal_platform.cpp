@@ -1,0 +1,166 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace zeltivor {
+
+namespace {
+
+// At most one picture per display refresh: the falling checker asks for one every 5 ms.
+constexpr Cycles FrameInterval = TimerHz / 60;
+
+timespec durationFromCycles(Cycles cycles) {
+  const std::int64_t nanoseconds = std::max<Cycles>(cycles, 0) * 1'000'000'000 / TimerHz;
+  return {static_cast<time_t>(nanoseconds / 1'000'000'000),
+          static_cast<long>(nanoseconds % 1'000'000'000)};
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals,
+                                   const Settings& settings)
+    : terminal_(terminal),
+      signals_(signals),
+      writer_(terminal.controls(settings.colourDepth, settings.blockCharacters)) {
+  takeSize();
+}
+
+Cycles TerminalPlatform::now() {
+  using namespace std::chrono;
+  const auto elapsed = steady_clock::now().time_since_epoch();
+  return duration_cast<nanoseconds>(elapsed).count() / 1000 * TimerHz / 1'000'000;
+}
+
+void TerminalPlatform::pumpEvents(KeyQueue& keys) {
+  handleSignals();
+  if (!layout_) waitUntilLargeEnough();
+  terminal_.readKeys(keys);
+}
+
+void TerminalPlatform::present(const Screen& screen) {
+  screen_ = &screen;
+  if (screen.revision() != shownRevision_) framePending_ = true;
+  drawIfDue();
+}
+
+void TerminalPlatform::sleepUntil(std::optional<Cycles> deadline) {
+  std::optional<Cycles> wakeAt = deadline;
+  if (framePending_ && layout_) wakeAt = std::min(wakeAt.value_or(nextFrameAt_), nextFrameAt_);
+  waitForEvent(wakeAt, true);
+  handleSignals();
+  drawIfDue();
+}
+
+void TerminalPlatform::startTone(const Tone& /*tone*/) {}
+
+void TerminalPlatform::stopTones() {}
+
+void TerminalPlatform::handleSignals() {
+  const TerminalSignals::Arrived arrived = signals_.take();
+  if (arrived.stop) {
+    stopSignal_ = arrived.stop;
+    stop();
+  }
+  if (arrived.resized) takeSize();
+  if (arrived.resumed) {
+    writer_.forget();
+    framePending_ = true;
+  }
+}
+
+void TerminalPlatform::takeSize() {
+  size_ = terminal_.size();
+  terminal_.resize(size_);
+  layout_ = PictureLayout::fit(size_.columns, size_.rows);
+  writer_.forget();
+  framePending_ = true;
+  if (!layout_) showTooSmallMessage(size_);
+}
+
+// The game stands still at its next wait until the terminal is large enough; only signals
+// (a resize above all) are watched, so keys typed meanwhile stay queued in the terminal.
+void TerminalPlatform::waitUntilLargeEnough() {
+  while (!layout_) {
+    waitForEvent(std::nullopt, false);
+    handleSignals();
+  }
+  nextFrameAt_ = now();
+  drawIfDue();
+}
+
+void TerminalPlatform::showTooSmallMessage(const TerminalSize& size) {
+  const std::array<std::string, 3> lines{
+      "zeltivor needs a terminal of at least " + std::to_string(MinimumTerminalColumns) + " x " +
+          std::to_string(MinimumTerminalRows) + ".",
+      "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
+      "Please make it larger; the game waits.",
+  };
+  const TerminalControls controls = terminal_.controls(ColourDepth::Indexed256, false);
+  std::string out = terminal_.clearSequence();
+  const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < size.rows; ++i) {
+    const std::string shown = lines[i].substr(0, static_cast<std::size_t>(size.columns));
+    const int left = std::max(0, (size.columns - static_cast<int>(shown.size())) / 2);
+    out += controls.moveTo(left, top + static_cast<int>(i)) + shown;
+  }
+  send(out);
+}
+
+void TerminalPlatform::drawIfDue() {
+  if (framePending_ && layout_ && screen_ != nullptr && now() >= nextFrameAt_) draw();
+}
+
+void TerminalPlatform::draw() {
+  const std::uint64_t revision = screen_->revision();
+  send(writer_.update(renderCells(*screen_, size_.columns, size_.rows, *layout_)));
+  shownRevision_ = revision;
+  framePending_ = false;
+  nextFrameAt_ = now() + FrameInterval;
+}
+
+void TerminalPlatform::waitForEvent(std::optional<Cycles> deadline, bool watchInput) {
+  std::array<pollfd, 2> watched{
+      {{signals_.wakeDescriptor(), POLLIN, 0}, {terminal_.inputDescriptor(), POLLIN, 0}}};
+  const nfds_t count = watchInput ? 2 : 1;
+  timespec timeout{};
+  if (deadline) timeout = durationFromCycles(*deadline - now());
+  // An interrupted wait needs no care: the handler has written to the pipe.
+  const int ready = ppoll(watched.data(), count, deadline ? &timeout : nullptr, nullptr);
+  if (ready > 0 && watchInput && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    terminalLost_ = true;
+    stop();
+  }
+}
+
+void TerminalPlatform::send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written =
+        write(terminal_.outputDescriptor(), bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      // A terminal that holds its output (Ctrl+S) must not keep Ctrl+C from ending the run.
+      if (signals_.stopArrived()) stop();
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd output{terminal_.outputDescriptor(), POLLOUT, 0};
+      poll(&output, 1, -1);
+    } else {
+      terminalLost_ = true;
+      stop();
+    }
+  }
+}
+
+void TerminalPlatform::stop() {
+  throw ProgramStopped{};
+}
+
+}  // namespace zeltivor

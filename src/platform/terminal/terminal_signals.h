@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace zeltivor {
+
+// The signals a terminal program must answer, turned into events a poll loop can wait for:
+// Ctrl+C, SIGTERM and SIGHUP stop the run, SIGWINCH says the terminal was resized, SIGCONT that
+// it was given back after a suspension. A crash signal puts the terminal back as it was (with
+// what armCrashRestore was given) before the crash takes its course.
+// One instance at a time; installed before curses, so that curses keeps its hands off them.
+class TerminalSignals {
+ public:
+  explicit TerminalSignals(int terminalDescriptor);
+  TerminalSignals(const TerminalSignals&) = delete;
+  TerminalSignals& operator=(const TerminalSignals&) = delete;
+  // The previous handlers back.
+  ~TerminalSignals();
+
+  // The bytes a crash handler writes to the terminal; the terminal's modes as they were when
+  // this was made are restored too.
+  void armCrashRestore(std::string_view restore);
+
+  // Readable whenever a signal has arrived that take() has not yet reported.
+  int wakeDescriptor() const { return pipe_[0]; }
+
+  struct Arrived {
+    std::optional<int> stop;  // the signal that asks the run to end
+    bool resized = false;
+    bool resumed = false;
+  };
+  // Whether a signal that stops the run has arrived, reported by take() or not.
+  bool stopArrived() const;
+  // Everything that arrived since the last call.
+  Arrived take();
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
+
+}  // namespace zeltivor

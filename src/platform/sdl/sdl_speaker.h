@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "services/timeline.h"
+
+namespace zeltivor {
+
+class SquareWaveRenderer;
+
+// The loudspeaker through SDL audio: plays the speaker's timeline, placed on wallClockNow(),
+// as a square wave. Needs no window.
+class SdlSpeaker {
+ public:
+  // Opens the audio device. Without one, writes one line to `diagnostics` and returns null.
+  static std::unique_ptr<SdlSpeaker> open(std::ostream& diagnostics);
+  ~SdlSpeaker();
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+
+  void startTone(const Tone& tone);
+  void stopTones();
+
+  // How far behind the timeline the speaker plays, so that the tones of one sound reach it
+  // before they are due however the device buffers.
+  Cycles lead() const { return lead_; }
+  int sampleRate() const;
+
+ private:
+  SdlSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer, Cycles lead);
+  static void fill(void* speaker, std::uint8_t* stream, int length);
+
+  std::uint32_t device_;
+  std::unique_ptr<SquareWaveRenderer> renderer_;
+  Cycles lead_;
+};
+
+}  // namespace zeltivor

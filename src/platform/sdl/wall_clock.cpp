@@ -1,0 +1,40 @@
+#include "platform/sdl/wall_clock.h"
+
+namespace zeltivor {
+
+namespace {
+
+using std::chrono::nanoseconds;
+constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
+
+std::chrono::steady_clock::time_point programStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+
+// Taken while the program loads, so that the clock counts from the start of the program and
+// not from its first use.
+[[maybe_unused]] const auto startTaken = programStart();
+
+}  // namespace
+
+Cycles wallClockNow() {
+  const std::int64_t elapsed =
+      std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now() - programStart())
+          .count();
+  // Split into seconds and the rest so the products stay far inside 64 bits.
+  return elapsed / NanosecondsPerSecond * TimerHz +
+         elapsed % NanosecondsPerSecond * TimerHz / NanosecondsPerSecond;
+}
+
+std::chrono::steady_clock::time_point wallClockTimeAt(Cycles time) {
+  if (time <= 0) return programStart();
+  // Rounded up: at the moment returned, wallClockNow() has reached the time.
+  const std::int64_t wholeSeconds = time / TimerHz;
+  const std::int64_t rest = time % TimerHz;
+  const std::int64_t elapsed =
+      wholeSeconds * NanosecondsPerSecond + (rest * NanosecondsPerSecond + TimerHz - 1) / TimerHz;
+  return programStart() + nanoseconds(elapsed);
+}
+
+}  // namespace zeltivor

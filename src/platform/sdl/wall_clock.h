@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+
+#include "services/timeline.h"
+
+namespace zeltivor {
+
+// The real time both interactive front ends run on: a steady clock counted in timer cycles
+// since the program started. The speaker places its tones on the same clock.
+Cycles wallClockNow();
+
+// The steady-clock moment at which wallClockNow() first reaches the given time.
+std::chrono::steady_clock::time_point wallClockTimeAt(Cycles time);
+
+}  // namespace zeltivor

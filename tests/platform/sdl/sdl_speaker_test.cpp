@@ -1,0 +1,110 @@
+#include "platform/sdl/sdl_speaker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sound_analysis.h"
+#include "platform/sdl/wall_clock.h"
+
+namespace zeltivor {
+namespace {
+
+constexpr Cycles FrameTone = 3 * CyclesPer32ndTick;
+
+std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+  std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+  return samples;
+}
+
+class SpeakerOnDiskDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    capture_ =
+        std::filesystem::temp_directory_path() /
+        ("zeltivor-speaker-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(wallClockNow()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove(capture_); }
+
+  std::filesystem::path capture_;
+};
+
+// Plays tones the way the machine asks for them: each at the end of the one before, requested
+// only once that moment has come.
+void playJoined(SdlSpeaker& speaker, const std::vector<int>& frequencies) {
+  Cycles start = wallClockNow();
+  for (const int frequency : frequencies) {
+    std::this_thread::sleep_until(wallClockTimeAt(start));
+    speaker.startTone({start, frequency, FrameTone});
+    start += FrameTone;
+  }
+  std::this_thread::sleep_until(wallClockTimeAt(start + speaker.lead()) +
+                                std::chrono::milliseconds(100));
+}
+
+TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
+  std::ostringstream diagnostics;
+  auto speaker = SdlSpeaker::open(diagnostics);
+  ASSERT_NE(speaker, nullptr) << diagnostics.str();
+  EXPECT_EQ(diagnostics.str(), "");
+  std::vector<int> drop;
+  std::vector<testing::HeardTone> expected;
+  for (int frequency = 990; frequency >= 590; frequency -= 10) {
+    drop.push_back(frequency);
+    expected.push_back({frequency, 3});
+  }
+  playJoined(*speaker, drop);
+  const int sampleRate = speaker->sampleRate();
+  speaker.reset();
+
+  const auto samples = readSamples(capture_);
+  const auto sounds = testing::findSounds(samples);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].length, testing::samplesIn(41 * FrameTone, sampleRate));
+  EXPECT_EQ(testing::checkTonesHeard(samples, sampleRate, expected, 4.0),
+            std::vector<std::string>{});
+}
+
+TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
+  std::ostringstream diagnostics;
+  auto speaker = SdlSpeaker::open(diagnostics);
+  ASSERT_NE(speaker, nullptr) << diagnostics.str();
+  const Cycles start = wallClockNow();
+  speaker->startTone({start, 440, 64 * CyclesPer32ndTick});  // two ticks, about 110 ms
+  std::this_thread::sleep_until(wallClockTimeAt(start + speaker->lead()) +
+                                std::chrono::milliseconds(30));
+  speaker->stopTones();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int sampleRate = speaker->sampleRate();
+  speaker.reset();
+
+  const auto sounds = testing::findSounds(readSamples(capture_));
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_LT(sounds[0].length, testing::samplesIn(64 * CyclesPer32ndTick, sampleRate));
+}
+
+TEST(Speaker, WithoutAnAudioDeviceSaysSoInOneLine) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::ostringstream diagnostics;
+  EXPECT_EQ(SdlSpeaker::open(diagnostics), nullptr);
+  const std::string said = diagnostics.str();
+  EXPECT_NE(said.find("no sound"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.back(), '\n');
+}
+
+}  // namespace
+}  // namespace zeltivor

@@ -1,0 +1,286 @@
+// One headless run of many games joined by replays. Checks that every computer move is the one
+// a single, never restarted random generator predicts, that memory stays flat and that the time
+// per game does not grow. Prints the figures; exits 1 when a check fails.
+//
+//   zeltivor_soak [GAMES]        the soak run (10000 games by default)
+//   zeltivor_soak --keys GAMES   prints the key script of the first GAMES games, for --keys
+#include <sys/resource.h>
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "game/game_flow.h"
+#include "platform/headless/headless_platform.h"
+#include "run_model.h"
+
+namespace zeltivor {
+namespace {
+
+constexpr int DefaultGames = 10000;
+constexpr int SampleEvery = 1000;
+constexpr long MaxPeakGrowthKb = 1024;
+// The last stretch of games may take at most this many times as long as the first: a cost that
+// grew with the number of games played would show as a far larger ratio.
+constexpr double MaxChunkTimeRatio = 2.0;
+
+// Hands each complete line written to it to a handler, keeping nothing else.
+class LineSink final : public std::streambuf {
+ public:
+  explicit LineSink(std::function<void(std::string_view)> handler) : handler_(std::move(handler)) {}
+
+ protected:
+  int_type overflow(int_type character) override {
+    if (character == '\n') {
+      handler_(line_);
+      line_.clear();
+    } else if (character != traits_type::eof()) {
+      line_.push_back(static_cast<char>(character));
+    }
+    return traits_type::not_eof(character);
+  }
+
+ private:
+  std::function<void(std::string_view)> handler_;
+  std::string line_;
+};
+
+// The headless platform, but keys are typed one at a time whenever the game finds none waiting,
+// so that a run of any length holds only the keys of the game being played.
+class KeysOnDemand final : public Platform {
+ public:
+  KeysOnDemand(HeadlessPlatform& headless, std::function<std::optional<Key>()> nextKey)
+      : headless_(headless), nextKey_(std::move(nextKey)) {}
+
+  Cycles now() override { return headless_.now(); }
+  void pumpEvents(KeyQueue& keys) override {
+    if (!keys.empty()) return;
+    if (auto key = nextKey_()) keys.push_back(std::move(*key));
+  }
+  void present(const Screen& screen) override { headless_.present(screen); }
+  void sleepUntil(std::optional<Cycles> deadline) override { headless_.sleepUntil(deadline); }
+  void startTone(const Tone& tone) override { headless_.startTone(tone); }
+  void stopTones() override { headless_.stopTones(); }
+  void keyWaitBegins(const Screen& screen) override { headless_.keyWaitBegins(screen); }
+  void keyTaken(const Key& key) override { headless_.keyTaken(key); }
+  void keyPollFoundNothing() override { headless_.keyPollFoundNothing(); }
+  void textRowChanged(int row, const Screen& screen) override {
+    headless_.textRowChanged(row, screen);
+  }
+  void toneRequested(int frequencyHz, int durationIn32ndTicks) override {
+    headless_.toneRequested(frequencyHz, durationIn32ndTicks);
+  }
+  void programEnds(const Screen& screen) override { headless_.programEnds(screen); }
+
+ private:
+  HeadlessPlatform& headless_;
+  std::function<std::optional<Key>()> nextKey_;
+};
+
+long peakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+double cpuSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+std::optional<GameResult> resultShownBy(std::string_view line) {
+  if (!line.starts_with("row 25 ")) return std::nullopt;
+  if (line.find("Y O U  W I N") != std::string_view::npos) return GameResult::HumanWins;
+  if (line.find("C O M P U T E R   W I N S") != std::string_view::npos) {
+    return GameResult::ComputerWins;
+  }
+  if (line.find("T I E  G A M E") != std::string_view::npos) return GameResult::Tie;
+  return std::nullopt;
+}
+
+// The column in a complete "COMPUTER PICKS COLUMN n" status line.
+std::optional<int> computerColumnShownBy(std::string_view line) {
+  constexpr std::string_view Announcement = "COMPUTER PICKS COLUMN  ";
+  const auto at = line.find(Announcement);
+  if (!line.starts_with("row 25 ") || at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = line.substr(at + Announcement.size());
+  int column = 0;
+  if (std::from_chars(rest.data(), rest.data() + rest.size(), column).ec != std::errc{}) {
+    return std::nullopt;
+  }
+  return column;
+}
+
+class SoakRun {
+ public:
+  explicit SoakRun(int games) : games_(games) {}
+
+  int run() {
+    LineSink sink([this](std::string_view line) { onTraceLine(line); });
+    std::ostream trace(&sink);
+    HeadlessPlatform headless({{}, &trace, std::nullopt});
+    KeysOnDemand platform(headless, [this] { return nextKey(); });
+    Machine machine(platform, WeightDataLines);
+    machine_ = &machine;
+    std::printf("%8s %10s %16s %14s\n", "games", "cpu_s", "ms_per_game", "peak_rss_kb");
+    startCpu_ = chunkStartCpu_ = cpuSeconds();
+    try {
+      GameFlow(machine).run();
+    } catch (const ProgramStopped&) {
+      fail("the game asked for a key after the last planned one");
+    }
+    return report();
+  }
+
+ private:
+  std::optional<Key> nextKey() {
+    if (planned_.empty() || nextKeyIndex_ == planned_.back().keys.size()) {
+      if (gamesPlanned_ == games_) return std::nullopt;
+      ++gamesPlanned_;
+      planned_.push_back(model_.planGame(gamesPlanned_ == games_));
+      nextKeyIndex_ = 0;
+    }
+    return planned_.back().keys[nextKeyIndex_++];
+  }
+
+  void onTraceLine(std::string_view line) {
+    if (line == "exit") {
+      exited_ = true;
+    } else if (line == "row 1 \"              PLAY AGAIN?\"") {
+      finishGame();
+    } else if (const auto column = computerColumnShownBy(line)) {
+      checkComputerMove(*column);
+    } else if (const auto result = resultShownBy(line)) {
+      if (!shownResult_)
+        shownResult_ = result;
+      else
+        fail("a second result in game " + std::to_string(gamesFinished_ + 1));
+    }
+  }
+
+  void checkComputerMove(int column) {
+    if (planned_.empty()) return fail("a computer move before any key");
+    const auto& expected = planned_.front().computerColumns;
+    if (moveIndex_ >= expected.size() || expected[moveIndex_] != column) {
+      fail("game " + std::to_string(gamesFinished_ + 1) + ", computer move " +
+           std::to_string(moveIndex_ + 1) + ": column " + std::to_string(column) +
+           " where a continued random sequence picks another");
+    }
+    ++moveIndex_;
+    ++computerMovesChecked_;
+  }
+
+  void finishGame() {
+    ++gamesFinished_;
+    const PlannedGame& game = planned_.front();
+    const std::string which = "game " + std::to_string(gamesFinished_);
+    if (moveIndex_ != game.computerColumns.size()) fail(which + ": computer moves missing");
+    if (shownResult_ != game.result) fail(which + ": not the result planned");
+    if (machine_->random().state() != game.randomStateAfter) {
+      fail(which + ": the random state is not that of the continued sequence");
+    }
+    planned_.pop_front();
+    moveIndex_ = 0;
+    shownResult_.reset();
+    if (gamesFinished_ == 1) firstGamePeakKb_ = peakResidentKb();
+    if (gamesFinished_ == 1 || gamesFinished_ % SampleEvery == 0) sample();
+  }
+
+  void sample() {
+    const double now = cpuSeconds();
+    const int gamesInChunk = gamesFinished_ - chunkStartGames_;
+    const double chunkSeconds = now - chunkStartCpu_;
+    std::printf("%8d %10.3f %16.4f %14ld\n", gamesFinished_, now - startCpu_,
+                1000.0 * chunkSeconds / gamesInChunk, peakResidentKb());
+    if (gamesInChunk == SampleEvery) {
+      if (!firstChunkSeconds_) firstChunkSeconds_ = chunkSeconds;
+      lastChunkSeconds_ = chunkSeconds;
+    }
+    chunkStartCpu_ = now;
+    chunkStartGames_ = gamesFinished_;
+  }
+
+  int report() {
+    if (!exited_) fail("the program did not end after the last game");
+    if (gamesFinished_ != games_) fail("only " + std::to_string(gamesFinished_) + " games played");
+    const long growthKb = peakResidentKb() - firstGamePeakKb_;
+    std::printf("games played: %d, computer moves checked against the continued sequence: %ld\n",
+                gamesFinished_, computerMovesChecked_);
+    std::printf("CPU: %.3f s in all, %.4f ms a game\n", cpuSeconds() - startCpu_,
+                1000.0 * (cpuSeconds() - startCpu_) / games_);
+    std::printf("peak RSS growth after the first game: %ld KB (limit %ld KB)\n", growthKb,
+                MaxPeakGrowthKb);
+    if (growthKb >= MaxPeakGrowthKb) fail("memory grew by " + std::to_string(growthKb) + " KB");
+    if (firstChunkSeconds_ && lastChunkSeconds_ > MaxChunkTimeRatio * *firstChunkSeconds_) {
+      fail("the last " + std::to_string(SampleEvery) + " games took more than " +
+           std::to_string(MaxChunkTimeRatio) + " times as long as the first");
+    }
+    if (firstChunkSeconds_) {
+      std::printf("last %d games / first %d games CPU: %.2f (limit %.1f)\n", SampleEvery,
+                  SampleEvery, lastChunkSeconds_ / *firstChunkSeconds_, MaxChunkTimeRatio);
+    }
+    if (failures_ > 0) {
+      std::printf("FAILED: %d check(s); first: %s\n", failures_, firstFailure_.c_str());
+      return 1;
+    }
+    std::printf("soak passed\n");
+    return 0;
+  }
+
+  void fail(const std::string& message) {
+    if (failures_++ == 0) firstFailure_ = message;
+  }
+
+  const int games_;
+  RunModel model_;
+  std::deque<PlannedGame> planned_;  // the game being played, and the next once its keys start
+  std::size_t nextKeyIndex_ = 0;
+  int gamesPlanned_ = 0;
+  Machine* machine_ = nullptr;
+
+  int gamesFinished_ = 0;
+  std::size_t moveIndex_ = 0;
+  std::optional<GameResult> shownResult_;
+  long computerMovesChecked_ = 0;
+  bool exited_ = false;
+
+  long firstGamePeakKb_ = 0;
+  double startCpu_ = 0, chunkStartCpu_ = 0;
+  int chunkStartGames_ = 0;
+  std::optional<double> firstChunkSeconds_;
+  double lastChunkSeconds_ = 0;
+
+  int failures_ = 0;
+  std::string firstFailure_;
+};
+
+std::optional<int> positiveNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+}  // namespace zeltivor
+
+int main(int argc, char** argv) {
+  using namespace zeltivor;
+  const std::string_view usage = "usage: zeltivor_soak [GAMES] | zeltivor_soak --keys GAMES\n";
+  if (argc == 3 && std::string_view(argv[1]) == "--keys") {
+    const auto games = positiveNumber(argv[2]);
+    if (!games) return std::cerr << usage, 2;
+    std::cout << keyScriptOfRun(*games);
+    return 0;
+  }
+  std::optional<int> games = DefaultGames;
+  if (argc == 2) games = positiveNumber(argv[1]);
+  if (argc > 2 || !games) return std::cerr << usage, 2;
+  return SoakRun(*games).run();
+}

@@ -1,1 +1,16 @@
-// being written
+#include "opponent/weight_table.h"
+
+namespace zeltivor {
+
+const std::array<std::string_view, 2> WeightDataLines{
+    " 1,100,500,1E20,1,800,4000,1E20",
+    " 1,75,900,1E18,1,450,3000,1E18",
+};
+
+void loadWeightTable(WeightTable& table, DataReader& data) {
+  for (int index = 1; index <= WeightTable::Size; ++index) {
+    table.setWeight(index, data.readNumber());
+  }
+}
+
+}  // namespace zeltivor

@@ -14,8 +14,12 @@ namespace zeltivor {
 
 namespace {
 
-bool onScreen(int x, int y) { return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight; }
-bool isColour(int colour) { return colour >= 0 && colour <= 3; }
+bool onScreen(int x, int y) {
+  return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+}
+[[maybe_unused]] bool isColour(int colour) {
+  return colour >= 0 && colour <= 3;
+}
 
 struct Offset {
   int dx;
@@ -65,7 +69,9 @@ std::string formatNumber(double number) {
 
 }  // namespace
 
-Screen::Screen() { blankRows(1, TextRows); }
+Screen::Screen() {
+  blankRows(1, TextRows);
+}
 
 void Screen::enterGraphicsMode() {
   if (mode_ != DisplayMode::Graphics320) {
@@ -173,7 +179,9 @@ void Screen::printTextLine(std::string_view text) {
   cursorColumn_ = 1;
 }
 
-void Screen::printNumber(double number) { printText(formatNumber(number)); }
+void Screen::printNumber(double number) {
+  printText(formatNumber(number));
+}
 
 void Screen::clearStatusLine() {
   functionKeyLine_ = false;

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "game/game_flow.h"
+#include "platform/sdl/sdl_speaker.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/terminal_signals.h"
@@ -31,7 +33,10 @@ bool localeIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-int playInTerminal(const TerminalOptions& /*options*/, std::ostream& diagnostics) {
+int playInTerminal(const TerminalOptions& options, std::ostream& diagnostics) {
+  // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
+  const std::unique_ptr<SdlSpeaker> speaker =
+      options.mute ? nullptr : SdlSpeaker::open(diagnostics);
   TerminalSignals signals(STDOUT_FILENO);
   std::string error;
   const auto terminal = CursesTerminal::open(stdin, stdout, nullptr, error);
@@ -40,7 +45,8 @@ int playInTerminal(const TerminalOptions& /*options*/, std::ostream& diagnostics
     return 1;
   }
   signals.armCrashRestore(terminal->restoreSequence());
-  TerminalPlatform platform(*terminal, signals, {colourDepthOfThisTerminal(), localeIsUtf8()});
+  TerminalPlatform platform(*terminal, signals,
+                            {colourDepthOfThisTerminal(), localeIsUtf8(), speaker.get()});
   try {
     playZeltivor(platform);
   } catch (const ProgramStopped&) {

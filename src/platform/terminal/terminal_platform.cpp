@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <ctime>
+
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/wall_clock.h"
 
 namespace zeltivor {
 
@@ -28,14 +30,13 @@ TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& si
                                    const Settings& settings)
     : terminal_(terminal),
       signals_(signals),
+      speaker_(settings.speaker),
       writer_(terminal.controls(settings.colourDepth, settings.blockCharacters)) {
   takeSize();
 }
 
 Cycles TerminalPlatform::now() {
-  using namespace std::chrono;
-  const auto elapsed = steady_clock::now().time_since_epoch();
-  return duration_cast<nanoseconds>(elapsed).count() / 1000 * TimerHz / 1'000'000;
+  return wallClockNow();
 }
 
 void TerminalPlatform::pumpEvents(KeyQueue& keys) {
@@ -58,9 +59,13 @@ void TerminalPlatform::sleepUntil(std::optional<Cycles> deadline) {
   drawIfDue();
 }
 
-void TerminalPlatform::startTone(const Tone& /*tone*/) {}
+void TerminalPlatform::startTone(const Tone& tone) {
+  if (speaker_ != nullptr) speaker_->startTone(tone);
+}
 
-void TerminalPlatform::stopTones() {}
+void TerminalPlatform::stopTones() {
+  if (speaker_ != nullptr) speaker_->stopTones();
+}
 
 void TerminalPlatform::handleSignals() {
   const TerminalSignals::Arrived arrived = signals_.take();

@@ -12,6 +12,8 @@
 
 namespace zeltivor {
 
+class SdlSpeaker;
+
 // The game in a terminal: the picture as coloured half cells with the screen's text as
 // characters, keys through curses, sound through the speaker when there is one, and sleeps in
 // poll() so that waiting costs nothing.
@@ -20,6 +22,7 @@ class TerminalPlatform final : public Platform {
   struct Settings {
     ColourDepth colourDepth = ColourDepth::Indexed256;
     bool blockCharacters = true;
+    SdlSpeaker* speaker = nullptr;  // none: silent, at the same pace
   };
 
   TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals, const Settings& settings);
@@ -49,6 +52,7 @@ class TerminalPlatform final : public Platform {
 
   CursesTerminal& terminal_;
   TerminalSignals& signals_;
+  SdlSpeaker* speaker_;
   FrameWriter writer_;
   TerminalSize size_;
   std::optional<PictureLayout> layout_;

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/curses_terminal.h"
+
+namespace zeltivor {
+namespace {
+
+// Curses reading what a terminal of type xterm-256color would send, from a file. (A lone
+// Escape is told from the start of a sequence by a timeout, which only a real terminal has:
+// the end-to-end test in tmux covers it.)
+class CursesKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+  void TearDown() override {
+    terminal_.reset();
+    if (input_ != nullptr) std::fclose(input_);
+    if (output_ != nullptr) std::fclose(output_);
+    input_ = output_ = nullptr;
+    std::setlocale(LC_ALL, "C");
+  }
+
+  KeyQueue keysFor(const std::string& bytes) {
+    input_ = std::tmpfile();
+    output_ = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), input_);
+    std::rewind(input_);
+    std::string error;
+    terminal_ = CursesTerminal::open(input_, output_, "xterm-256color", error);
+    EXPECT_NE(terminal_, nullptr) << error;
+    KeyQueue keys;
+    if (terminal_) terminal_->readKeys(keys);
+    return keys;
+  }
+
+  std::FILE* input_ = nullptr;
+  std::FILE* output_ = nullptr;
+  std::unique_ptr<CursesTerminal> terminal_;
+};
+
+struct KeyCase {
+  std::string bytes;
+  Key expected;
+};
+
+TEST_F(CursesKeysTest, EverySequenceBecomesTheKeyTextOfThePcKeyboard) {
+  const KeyCase cases[] = {
+      {"\x1bOP", extendedKey(59)},
+      {"\x1bOQ", extendedKey(60)},
+      {"\x1bOR", extendedKey(61)},
+      {"\x1bOS", extendedKey(62)},
+      {"\x1b[15~", extendedKey(63)},
+      {"\x1b[17~", extendedKey(64)},
+      {"\x1b[18~", extendedKey(65)},
+      {"\x1b[19~", extendedKey(66)},
+      {"\x1b[20~", extendedKey(67)},
+      {"\x1b[21~", extendedKey(68)},
+      {"\x1bOH", extendedKey(71)},
+      {"\x1bOA", extendedKey(72)},
+      {"\x1b[5~", extendedKey(73)},
+      {"\x1bOD", extendedKey(75)},
+      {"\x1bOC", extendedKey(77)},
+      {"\x1bOF", extendedKey(79)},
+      {"\x1bOB", extendedKey(80)},
+      {"\x1b[6~", extendedKey(81)},
+      {"\x1b[2~", extendedKey(82)},
+      {"\x1b[3~", extendedKey(83)},
+      {"\r", KeyText::Enter},
+      {"\t", KeyText::Tab},
+      {"\x7f", KeyText::Backspace},
+      {"\b", KeyText::Backspace},
+      {"5", "5"},
+      {"n", "n"},
+      {"Y", "Y"},
+      {"\xc3\xa9", "\xe9"},
+      {"\xe2\x82\xac", "?"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(keysFor(c.bytes), KeyQueue{c.expected});
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(CursesKeysTest, AnEscapeFollowedByAKeyIsTwoKeys) {
+  EXPECT_EQ(keysFor("\x1b"
+                    "5"),
+            (KeyQueue{KeyText::Escape, "5"}));
+}
+
+TEST_F(CursesKeysTest, KeysTypedAheadComeInOrder) {
+  EXPECT_EQ(keysFor("y\x1bOA"
+                    "4\r"
+                    "\x1b[21~"
+                    "N"),
+            (KeyQueue{"y", extendedKey(72), "4", KeyText::Enter, extendedKey(68), "N"}));
+}
+
+TEST_F(CursesKeysTest, AFloodOfKeysLosesNone) {
+  const KeyQueue keys = keysFor(std::string(20000, '3'));
+  EXPECT_EQ(keys.size(), 20000u);
+  EXPECT_EQ(keys.front(), "3");
+  EXPECT_EQ(keys.back(), "3");
+}
+
+TEST_F(CursesKeysTest, KeysWithoutAPcTextAreLeftOut) {
+  // F11 and F12 have no key text of their own.
+  EXPECT_EQ(keysFor("\x1b[23~"
+                    "\x1b[24~"
+                    "7"),
+            KeyQueue{"7"});
+}
+
+TEST(CursesTerminalTest, AnUnknownTerminalTypeIsRefusedWithItsName) {
+  std::FILE* input = std::tmpfile();
+  std::FILE* output = std::tmpfile();
+  std::string error;
+  EXPECT_EQ(CursesTerminal::open(input, output, "no-such-terminal-type", error), nullptr);
+  EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+  std::fclose(input);
+  std::fclose(output);
+}
+
+}  // namespace
+}  // namespace zeltivor

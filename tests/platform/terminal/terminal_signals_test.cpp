@@ -1,0 +1,78 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zeltivor {
+namespace {
+
+TEST(TerminalSignalsTest, StopSignalsAreReportedOnceAndTheFirstCounts) {
+  TerminalSignals signals(-1);
+  EXPECT_FALSE(signals.stopArrived());
+  std::raise(SIGTERM);
+  std::raise(SIGINT);
+  EXPECT_TRUE(signals.stopArrived());
+  const TerminalSignals::Arrived arrived = signals.take();
+  EXPECT_EQ(arrived.stop, SIGTERM);
+  EXPECT_FALSE(arrived.resized);
+  EXPECT_FALSE(signals.take().stop);
+}
+
+TEST(TerminalSignalsTest, HangUpStopsTheRun) {
+  TerminalSignals signals(-1);
+  std::raise(SIGHUP);
+  EXPECT_EQ(signals.take().stop, SIGHUP);
+}
+
+TEST(TerminalSignalsTest, ResizeAndResumeAreEventsNotStops) {
+  TerminalSignals signals(-1);
+  std::raise(SIGWINCH);
+  std::raise(SIGCONT);
+  const TerminalSignals::Arrived arrived = signals.take();
+  EXPECT_TRUE(arrived.resized);
+  EXPECT_TRUE(arrived.resumed);
+  EXPECT_FALSE(arrived.stop);
+  EXPECT_FALSE(signals.stopArrived());
+  const TerminalSignals::Arrived nothing = signals.take();
+  EXPECT_FALSE(nothing.resized || nothing.resumed || nothing.stop);
+}
+
+TEST(TerminalSignalsTest, ThePreviousHandlersComeBack) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGSEGV, SIGABRT}) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    { TerminalSignals signals(-1); }
+    struct sigaction after {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "signal " << signal;
+  }
+}
+
+std::string contentOf(std::FILE* file) {
+  std::rewind(file);
+  std::string content;
+  for (int c; (c = std::fgetc(file)) != EOF;) content += static_cast<char>(c);
+  return content;
+}
+
+// The child is forked, so it writes to the very file the parent reads afterwards.
+TEST(TerminalSignalsDeathTest, ACrashWritesTheRestoreBytesBeforeItTakesItsCourse) {
+  std::FILE* terminal = std::tmpfile();
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_EXIT(
+      {
+        TerminalSignals signals(fileno(terminal));
+        signals.armCrashRestore("<restored>");
+        std::abort();
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EQ(contentOf(terminal), "<restored>");
+  std::fclose(terminal);
+}
+
+}  // namespace
+}  // namespace zeltivor

@@ -177,6 +177,10 @@ void CursesTerminal::resize(const TerminalSize& size) {
   resize_term(size.rows, size.columns);
 }
 
+int CursesTerminal::colourCount() const {
+  return tigetnum("colors");
+}
+
 TerminalControls CursesTerminal::controls(ColourDepth depth, bool blockCharacters) const {
   TerminalControls controls;
   const std::string moveCapability = capability("cup");
@@ -187,13 +191,15 @@ TerminalControls CursesTerminal::controls(ColourDepth depth, bool blockCharacter
     controls.foreground = [](Rgb colour) { return trueColourCode(38, colour); };
     controls.background = [](Rgb colour) { return trueColourCode(48, colour); };
   } else {
+    const auto nearest =
+        depth == ColourDepth::Indexed256 ? nearestIndexedColour : nearestBasicColour;
     const std::string foreground = capability("setaf");
     const std::string background = capability("setab");
-    controls.foreground = [foreground](Rgb colour) -> std::string {
-      return withParameters(foreground, nearestIndexedColour(colour));
+    controls.foreground = [foreground, nearest](Rgb colour) {
+      return withParameters(foreground, nearest(colour));
     };
-    controls.background = [background](Rgb colour) -> std::string {
-      return withParameters(background, nearestIndexedColour(colour));
+    controls.background = [background, nearest](Rgb colour) {
+      return withParameters(background, nearest(colour));
     };
   }
   controls.blockCharacters = blockCharacters;

@@ -39,6 +39,8 @@ class CursesTerminal {
   // Tells curses the new size after the terminal has been resized.
   void resize(const TerminalSize& size);
 
+  // The number of colours the terminfo entry claims.
+  int colourCount() const;
   TerminalControls controls(ColourDepth depth, bool blockCharacters) const;
   // Default colours and a blank screen.
   std::string clearSequence() const;

@@ -11,6 +11,14 @@ constexpr std::array<int, 6> CubeLevels{0, 95, 135, 175, 215, 255};
 constexpr int CubeStart = 16;
 constexpr int GreyStart = 232;
 constexpr int GreyCount = 24;
+constexpr std::array<Rgb, 8> BasicColours{{{0x00, 0x00, 0x00},
+                                           {0xAA, 0x00, 0x00},
+                                           {0x00, 0xAA, 0x00},
+                                           {0xAA, 0x55, 0x00},
+                                           {0x00, 0x00, 0xAA},
+                                           {0xAA, 0x00, 0xAA},
+                                           {0x00, 0xAA, 0xAA},
+                                           {0xAA, 0xAA, 0xAA}}};
 
 Rgb indexedColour(int index) {
   if (index >= GreyStart) {
@@ -30,24 +38,34 @@ int squaredDistance(Rgb a, Rgb b) {
   return red * red + green * green + blue * blue;
 }
 
-}  // namespace
-
-ColourDepth colourDepthFromColorTerm(std::string_view colorTerm) {
-  return colorTerm == "truecolor" || colorTerm == "24bit" ? ColourDepth::TrueColour
-                                                          : ColourDepth::Indexed256;
-}
-
-int nearestIndexedColour(Rgb colour) {
-  int nearest = CubeStart;
+template <typename ColourOf>
+int nearestOf(Rgb colour, int first, int end, ColourOf colourOf) {
+  int nearest = first;
   int nearestDistance = std::numeric_limits<int>::max();
-  for (int index = CubeStart; index < GreyStart + GreyCount; ++index) {
-    const int distance = squaredDistance(colour, indexedColour(index));
+  for (int index = first; index < end; ++index) {
+    const int distance = squaredDistance(colour, colourOf(index));
     if (distance < nearestDistance) {
       nearest = index;
       nearestDistance = distance;
     }
   }
   return nearest;
+}
+
+}  // namespace
+
+ColourDepth chooseColourDepth(std::string_view colorTerm, int terminfoColours) {
+  if (colorTerm == "truecolor" || colorTerm == "24bit") return ColourDepth::TrueColour;
+  return terminfoColours >= 256 ? ColourDepth::Indexed256 : ColourDepth::Basic8;
+}
+
+int nearestIndexedColour(Rgb colour) {
+  return nearestOf(colour, CubeStart, GreyStart + GreyCount, indexedColour);
+}
+
+int nearestBasicColour(Rgb colour) {
+  return nearestOf(colour, 0, static_cast<int>(BasicColours.size()),
+                   [](int index) { return BasicColours[index]; });
 }
 
 }  // namespace zeltivor

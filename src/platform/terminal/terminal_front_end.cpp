@@ -23,9 +23,9 @@ namespace {
 
 constexpr int SignalExitBase = 128;
 
-ColourDepth colourDepthOfThisTerminal() {
+ColourDepth colourDepthOf(const CursesTerminal& terminal) {
   const char* colorTerm = std::getenv("COLORTERM");
-  return colourDepthFromColorTerm(colorTerm != nullptr ? colorTerm : "");
+  return chooseColourDepth(colorTerm != nullptr ? colorTerm : "", terminal.colourCount());
 }
 
 // The block characters are UTF-8; a terminal in another encoding gets one colour a cell.
@@ -46,7 +46,7 @@ int playInTerminal(const TerminalOptions& options, std::ostream& diagnostics) {
   }
   signals.armCrashRestore(terminal->restoreSequence());
   TerminalPlatform platform(*terminal, signals,
-                            {colourDepthOfThisTerminal(), localeIsUtf8(), speaker.get()});
+                            {colourDepthOf(*terminal), localeIsUtf8(), speaker.get()});
   try {
     playZeltivor(platform);
   } catch (const ProgramStopped&) {

@@ -107,7 +107,7 @@ void TerminalPlatform::showTooSmallMessage(const TerminalSize& size) {
       "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
       "Please make it larger; the game waits.",
   };
-  const TerminalControls controls = terminal_.controls(ColourDepth::Indexed256, false);
+  const TerminalControls controls = terminal_.controls(ColourDepth::Basic8, false);
   std::string out = terminal_.clearSequence();
   const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < size.rows; ++i) {

@@ -7,14 +7,26 @@
 namespace zeltivor {
 namespace {
 
-TEST(ColourDepthTest, OnlyAnAnnouncedTrueColourTerminalGetsTwentyFourBits) {
-  const std::pair<std::string_view, ColourDepth> cases[] = {
-      {"truecolor", ColourDepth::TrueColour}, {"24bit", ColourDepth::TrueColour},
-      {"", ColourDepth::Indexed256},          {"yes", ColourDepth::Indexed256},
-      {"256color", ColourDepth::Indexed256},
+struct DepthCase {
+  std::string_view colorTerm;
+  int terminfoColours;
+  ColourDepth expected;
+};
+
+TEST(ColourDepthTest, AnAnnouncedTrueColourTerminalGetsTwentyFourBitsElseTerminfoDecides) {
+  const DepthCase cases[] = {
+      {"truecolor", 8, ColourDepth::TrueColour},
+      {"24bit", 256, ColourDepth::TrueColour},
+      {"", 256, ColourDepth::Indexed256},
+      {"yes", 256, ColourDepth::Indexed256},
+      {"256color", 16777216, ColourDepth::Indexed256},
+      {"", 8, ColourDepth::Basic8},
+      {"", 16, ColourDepth::Basic8},
+      {"", -1, ColourDepth::Basic8},
   };
-  for (const auto& [value, depth] : cases) {
-    EXPECT_EQ(colourDepthFromColorTerm(value), depth) << "COLORTERM=" << value;
+  for (const DepthCase& c : cases) {
+    EXPECT_EQ(chooseColourDepth(c.colorTerm, c.terminfoColours), c.expected)
+        << "COLORTERM=" << c.colorTerm << ", colors#" << c.terminfoColours;
   }
 }
 
@@ -26,6 +38,18 @@ TEST(NearestIndexedColourTest, EveryGameColourHasItsNearestOfTheCubeOrGreyRamp) 
   };
   for (const auto& [colour, index] : cases) {
     EXPECT_EQ(nearestIndexedColour(colour), index)
+        << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+  }
+}
+
+TEST(NearestBasicColourTest, TheGameColoursAreTheLowIntensityBasicColours) {
+  const std::pair<Rgb, int> cases[] = {
+      {{0x00, 0x00, 0x00}, 0}, {{0x00, 0xAA, 0x00}, 2}, {{0xAA, 0x00, 0x00}, 1},
+      {{0xAA, 0x55, 0x00}, 3}, {{0x00, 0xAA, 0xAA}, 6}, {{0xAA, 0x00, 0xAA}, 5},
+      {{0xAA, 0xAA, 0xAA}, 7}, {{0xFF, 0xFF, 0xFF}, 7}, {{0x10, 0x10, 0xC0}, 4},
+  };
+  for (const auto& [colour, index] : cases) {
+    EXPECT_EQ(nearestBasicColour(colour), index)
         << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
   }
 }

@@ -8,6 +8,12 @@
 
 #include "platform/terminal/curses_terminal.h"
 
+// Curses keeps the 1.6 kB it allocated for a terminal type it then refuses; that is the
+// library's, once per failed start, and not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:new_prescr\n";
+}
+
 namespace zeltivor {
 namespace {
 

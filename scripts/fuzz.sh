@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the key-script fuzzer with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer (assertions on), and runs it from the seed corpus in fuzz/corpus for
+# a bounded time: scripts/fuzz.sh [SECONDS] (default 60). Exits non-zero on any crash,
+# sanitizer report or broken invariant; the input that caused it is left in the build folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${ZELTIVOR_FUZZ_BUILD:-$root/build-fuzz}
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_CXX_FLAGS="-O2 -g -D_GLIBCXX_ASSERTIONS -fsanitize-coverage-ignorelist=$root/fuzz/coverage-ignore.txt" \
+  -DZELTIVOR_SANITIZE=address,undefined,fuzzer-no-link \
+  -DZELTIVOR_FUZZ=ON -DZELTIVOR_TESTS=OFF -DZELTIVOR_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target zeltivor_key_fuzzer -j "$(nproc)"
+
+# New inputs go to the build folder's corpus; the seeds in the repository stay as they are. A
+# whole game costs tens of milliseconds under the sanitizers, so the runs are spread over the
+# cores, at most eight.
+mkdir -p "$build/corpus"
+workers=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  "$build/fuzz/zeltivor_key_fuzzer" -fork="$workers" -max_total_time="$seconds" -max_len=2048 \
+  -print_final_stats=1 -artifact_prefix="$build/" "$build/corpus" "$root/fuzz/corpus"

@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, DropRowTest,
 TEST_F(DropAnimationTest, DropIntoRowOneLastsFortyOneTonesBackToBack) {
   drop(1, HumanPiece);
   ASSERT_EQ(platform.tones.size(), 41u);
-  EXPECT_EQ(platform.tones.back().end() - platform.tones.front().start,
-            41 * 3 * CyclesPer32ndTick);
+  EXPECT_EQ(platform.tones.back().end() - platform.tones.front().start, 41 * 3 * CyclesPer32ndTick);
 }
 
 TEST_F(DropAnimationTest, EveryDropStartsAgainAtNineHundredNinetyHertz) {

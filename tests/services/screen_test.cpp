@@ -162,7 +162,7 @@ TEST(FillAreaTest, IsFourConnectedSoADiagonalBorderHoldsIt) {
   EXPECT_EQ(screen.pixel(50, 50), 2);
   EXPECT_EQ(screen.pixel(53, 51), 2);
   EXPECT_EQ(screen.pixel(56, 50), 0);
-  EXPECT_EQ(screen.pixel(53, 47), 0);  // just outside a diagonal side
+  EXPECT_EQ(screen.pixel(53, 47), 0);                // just outside a diagonal side
   EXPECT_EQ(pixelsOfColour(screen, 2).size(), 41u);  // |dx| + |dy| < 5
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "services/platform.h"
@@ -29,7 +30,10 @@ class RecordingPlatform : public Platform {
       pending.erase(pending.begin());
     }
   }
-  void present(const Screen& screen) override { presentedPalettes.push_back(screen.palette()); }
+  void present(const Screen& screen) override {
+    lastScreen = &screen;
+    presentedPalettes.push_back(screen.palette());
+  }
   void sleepUntil(std::optional<Cycles> deadline) override {
     ++sleeps;
     if (deadline) {
@@ -45,6 +49,7 @@ class RecordingPlatform : public Platform {
   void startTone(const Tone& tone) override {
     tones.push_back(tone);
     toneStartedAt.push_back(clock);
+    statusLineAtTone.push_back(lastScreen ? fullRow(*lastScreen, StatusLineRow) : "");
   }
   void stopTones() override { ++stops; }
   void keyWaitBegins(const Screen& screen) override {
@@ -52,13 +57,21 @@ class RecordingPlatform : public Platform {
     waitPalettes.push_back(screen.palette());
   }
   void keyTaken(const Key& key) override { taken.push_back(key); }
+  void textRowChanged(int /*row*/, const Screen& screen) override { lastScreen = &screen; }
   void keyPollFoundNothing() override {
     ++emptyPolls;
     if (pending.empty()) throw ProgramStopped{};
   }
   void programEnds(const Screen& /*screen*/) override { ++exits; }
 
+  static std::string fullRow(const Screen& screen, int row) {
+    const auto& cells = screen.textRecord()[row - 1];
+    return std::string(cells.begin(), cells.end());
+  }
+
   Cycles clock = 0;
+  const Screen* lastScreen = nullptr;
+  std::vector<std::string> statusLineAtTone;  // all 40 characters of row 25 as each tone starts
   std::vector<TimedKey> pending;
   std::vector<Tone> tones;
   std::vector<Cycles> toneStartedAt;

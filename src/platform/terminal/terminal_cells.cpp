@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -14,8 +15,11 @@ bool isShownAsText(char character) {
 }
 
 // The colour index that stands for a block of pixels: the most frequent colour other than the
-// background, so that a one-pixel ring stays visible in a block that is mostly black.
+// background, so that a one-pixel ring stays visible in a block that is mostly black. In the
+// large blocks of an 80 x 25 terminal a lone pixel (where a ring only grazes the block's corner)
+// is not enough: it would draw every ring twice as thick.
 int blockColour(const Screen& screen, int x0, int y0, int width, int height) {
+  const int leastCount = std::max(1, width * height / 8);
   std::array<int, 4> counts{};
   for (int y = y0; y < y0 + height; ++y) {
     for (int x = x0; x < x0 + width; ++x) ++counts[screen.pixel(x, y)];
@@ -23,7 +27,7 @@ int blockColour(const Screen& screen, int x0, int y0, int width, int height) {
   int chosen = 0;
   int chosenCount = 0;
   for (int colour = 1; colour < 4; ++colour) {
-    if (counts[colour] > chosenCount && counts[colour] >= 2) {
+    if (counts[colour] > chosenCount && counts[colour] >= leastCount) {
       chosen = colour;
       chosenCount = counts[colour];
     }

@@ -114,7 +114,7 @@ TEST(RenderCellsTest, TheMostFrequentColourOtherThanBackgroundWins) {
   EXPECT_EQ(renderAt80x25(screen).at(0, 0).upper, Brown);
 }
 
-TEST(RenderCellsTest, ASingleStrayPixelInABlockDoesNotColourIt) {
+TEST(RenderCellsTest, ASingleStrayPixelInALargeBlockDoesNotColourIt) {
   Screen screen = blankGraphicsScreen();
   putPixel(screen, 2, 2, 1);
   EXPECT_EQ(renderAt80x25(screen).at(0, 0), BlackCell);
@@ -150,8 +150,7 @@ TEST(RenderCellsTest, TextTakesTheTextColourOfTheOtherPalette) {
 
 TEST(RenderCellsTest, ALargerTerminalShowsFinerCellsAroundTheCentredPicture) {
   Screen screen = blankGraphicsScreen();
-  putPixel(screen, 2, 0, 1);  // scale 2: cells of 2 x 4 pixels, halves of 2 x 2
-  putPixel(screen, 3, 1, 1);
+  putPixel(screen, 3, 1, 1);  // scale 2: cells of 2 x 4 pixels, halves of 2 x 2; one pixel shows
   screen.moveCursor(2, 3);
   screen.printText("Q");
   const auto layout = *PictureLayout::fit(170, 52);  // scale 2, 5 columns and 1 row of border

@@ -20,6 +20,17 @@ cmake --build "$build" --target zeltivor_key_fuzzer -j "$(nproc)"
 # cores, at most eight.
 mkdir -p "$build/corpus"
 workers=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+log="$build/fuzz.log"
+echo "fuzzing for $seconds s on $workers cores; the fuzzer's log is $log"
+status=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$build/fuzz/zeltivor_key_fuzzer" -fork="$workers" -max_total_time="$seconds" -max_len=2048 \
-  -print_final_stats=1 -artifact_prefix="$build/" "$build/corpus" "$root/fuzz/corpus"
+  -print_final_stats=1 -artifact_prefix="$build/" "$build/corpus" "$root/fuzz/corpus" \
+  >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$log"
+  echo "fuzzing FAILED (exit $status); the input is in $build/ (crash-*, leak-*, timeout-*)"
+  exit "$status"
+fi
+grep -E '^#[0-9]+: cov' "$log" | tail -n 1
+echo "fuzzing passed: no crash, sanitizer report or broken invariant"

@@ -16,6 +16,8 @@ run_suite() {
 
 echo "== plain build"
 run_suite "$root/build"
+echo "== fuzzing the key scripts for a bounded time"
+"$root/scripts/fuzz.sh" 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite "$root/build-sanitize" -DZELTIVOR_SANITIZE=address,undefined

@@ -5,11 +5,16 @@
 
 #include "command_line.h"
 #include "platform/headless/headless_run.h"
+#include "platform/sdl/window_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
 namespace {
 
 constexpr int UsageError = 2;
+
+zeltivor::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced) {
+  return {line.squarePixels, line.fullscreen, line.mute, forced};
+}
 
 int play(const zeltivor::CommandLine& line) {
   using zeltivor::FrontEndChoice;
@@ -19,15 +24,19 @@ int play(const zeltivor::CommandLine& line) {
                                    std::cout, std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
-    case FrontEndChoice::Automatic:
+    case FrontEndChoice::Window:
+      return std::get<int>(zeltivor::playInWindow(windowOptions(line, true), std::cerr));
+    case FrontEndChoice::Automatic: {
+      const auto played = zeltivor::playInWindow(windowOptions(line, false), std::cerr);
+      if (const int* exitCode = std::get_if<int>(&played)) return *exitCode;
       // With no display to open a window on, a terminal on both ends is the place to play.
       if (zeltivor::terminalAvailable())
         return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
-      break;
-    case FrontEndChoice::Window:
-      break;
+      std::cerr << "zeltivor: no display (" << std::get<zeltivor::NoDisplay>(played).reason
+                << ") and no terminal to play in; try --headless (see --help)\n";
+      return 1;
+    }
   }
-  std::cerr << "zeltivor: no front end to play on here; try --headless (see --help)\n";
   return 1;
 }
 

@@ -1,0 +1,148 @@
+#include "platform/sdl/key_translation.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zeltivor {
+
+namespace {
+
+// Code page 437 from 128 to 255, as UTF-8.
+constexpr std::string_view CodePage437Upper =
+    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+
+// Decodes one UTF-8 character at `at`, moving past it; malformed bytes come out one by one as
+// U+FFFD.
+char32_t decodeCharacter(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (continuation < 0) return U'\uFFFD';
+  char32_t character = lead & (0x3F >> continuation);
+  for (; continuation > 0; --continuation) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      return U'\uFFFD';
+    }
+    character = character << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return character;
+}
+
+std::optional<char> codePage437(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
+  int code = 0x80;
+  for (std::size_t at = 0; at < CodePage437Upper.size(); ++code) {
+    if (decodeCharacter(CodePage437Upper, at) == character) return static_cast<char>(code);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F1:
+    case SDLK_F2:
+    case SDLK_F3:
+    case SDLK_F4:
+    case SDLK_F5:
+    case SDLK_F6:
+    case SDLK_F7:
+    case SDLK_F8:
+    case SDLK_F9:
+    case SDLK_F10:
+      return static_cast<std::uint8_t>(ScanCode::F1 + (key - SDLK_F1));
+    case SDLK_HOME:
+      return ScanCode::Home;
+    case SDLK_UP:
+      return ScanCode::Up;
+    case SDLK_PAGEUP:
+      return ScanCode::PageUp;
+    case SDLK_LEFT:
+      return ScanCode::Left;
+    case SDLK_RIGHT:
+      return ScanCode::Right;
+    case SDLK_END:
+      return ScanCode::End;
+    case SDLK_DOWN:
+      return ScanCode::Down;
+    case SDLK_PAGEDOWN:
+      return ScanCode::PageDown;
+    case SDLK_INSERT:
+      return ScanCode::Insert;
+    case SDLK_DELETE:
+      return ScanCode::Delete;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keypad's second use: cursor and editing keys.
+std::optional<std::uint8_t> keypadScanCode(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_KP_7:
+      return ScanCode::Home;
+    case SDL_SCANCODE_KP_8:
+      return ScanCode::Up;
+    case SDL_SCANCODE_KP_9:
+      return ScanCode::PageUp;
+    case SDL_SCANCODE_KP_4:
+      return ScanCode::Left;
+    case SDL_SCANCODE_KP_6:
+      return ScanCode::Right;
+    case SDL_SCANCODE_KP_1:
+      return ScanCode::End;
+    case SDL_SCANCODE_KP_2:
+      return ScanCode::Down;
+    case SDL_SCANCODE_KP_3:
+      return ScanCode::PageDown;
+    case SDL_SCANCODE_KP_0:
+      return ScanCode::Insert;
+    case SDL_SCANCODE_KP_PERIOD:
+      return ScanCode::Delete;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Key> keyForKeyPress(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyText::Enter;
+    case SDLK_ESCAPE:
+      return KeyText::Escape;
+    case SDLK_BACKSPACE:
+      return KeyText::Backspace;
+    case SDLK_TAB:
+      return KeyText::Tab;
+    default:
+      break;
+  }
+  // Num Lock, or Shift against it, makes the keypad type digits, which come as text.
+  const bool keypadTypes = ((key.mod & KMOD_NUM) != 0) != ((key.mod & KMOD_SHIFT) != 0);
+  if (const auto scanCode = keypadScanCode(key.scancode)) {
+    if (keypadTypes) return std::nullopt;
+    return extendedKey(*scanCode);
+  }
+  if (const auto scanCode = scanCodeOf(key.sym)) return extendedKey(*scanCode);
+  // Ctrl with a letter types a control character, which SDL's text input leaves out.
+  if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0 && key.sym >= SDLK_a &&
+      key.sym <= SDLK_z) {
+    return ordinaryKey(static_cast<char>(key.sym - SDLK_a + 1));
+  }
+  return std::nullopt;
+}
+
+std::vector<Key> keysForText(std::string_view utf8) {
+  std::vector<Key> keys;
+  for (std::size_t at = 0; at < utf8.size();) {
+    if (const auto character = codePage437(decodeCharacter(utf8, at))) {
+      keys.push_back(ordinaryKey(*character));
+    }
+  }
+  return keys;
+}
+
+}  // namespace zeltivor

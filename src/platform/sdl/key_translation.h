@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/keys.h"
+
+namespace zeltivor {
+
+// The key text of a key press that types no character: Enter, Escape, Backspace, Tab, the
+// function, cursor and editing keys (the keypad's too, while it does not type digits) and Ctrl
+// with a letter. Keys that type a character arrive as text instead; nothing for those.
+std::optional<Key> keyForKeyPress(const SDL_Keysym& key);
+
+// The keys of a piece of typed text (UTF-8), one per character, as the keyboard of the
+// original machine would give them: ASCII as itself, other characters in code page 437.
+// Characters that code page lacks give no key.
+std::vector<Key> keysForText(std::string_view utf8);
+
+}  // namespace zeltivor

@@ -1,0 +1,150 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/sdl/key_translation.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/wall_clock.h"
+#include "services/screen.h"
+
+namespace zeltivor {
+
+namespace {
+
+constexpr Cycles CyclesPerMillisecond = TimerHz / 1000;
+constexpr Cycles FirstShowCostGuess = 2 * CyclesPerMillisecond;
+
+bool isEnter(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_KP_ENTER;
+}
+
+double milliseconds(Cycles duration) {
+  return static_cast<double>(duration) * 1000.0 / TimerHz;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SdlWindow& window, SdlSpeaker* speaker, std::ostream* timings)
+    : window_(window),
+      speaker_(speaker),
+      timings_(timings),
+      refreshPeriod_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
+      showCost_(FirstShowCostGuess) {
+  SDL_StartTextInput();
+}
+
+Cycles SdlPlatform::now() {
+  return wallClockNow();
+}
+
+void SdlPlatform::pumpEvents(KeyQueue& keys) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event, keys);
+}
+
+void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramStopped{};
+    case SDL_KEYDOWN:
+      // Alt+Enter belongs to the window, never to the game.
+      if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        window_.toggleFullscreen();
+      } else if (auto key = keyForKeyPress(event.key.keysym)) {
+        keys.push_back(std::move(*key));
+        noteKeyArrived();
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (Key& key : keysForText(event.text.text)) {
+        keys.push_back(std::move(key));
+        noteKeyArrived();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        redrawWaiting_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redrawWaiting_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::noteKeyArrived() {
+  if (timings_ != nullptr && !keyArrived_) keyArrived_ = wallClockNow();
+}
+
+void SdlPlatform::present(const Screen& screen) {
+  // Shown when the game next sleeps, which is when it is known how long it may take.
+  screen_ = &screen;
+  if (shownRevision_ != screen.revision()) pictureWaiting_ = true;
+}
+
+bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) const {
+  return !deadline || time + showCost_ <= *deadline;
+}
+
+void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
+  if (!pictureWaiting_ && !redrawWaiting_) return;
+  const Cycles start = wallClockNow();
+  if (start < nextShow_ || !canShowBefore(start, deadline)) return;
+  if (pictureWaiting_) {
+    window_.show(screen_->picture(), screen_->palette());
+    shownRevision_ = screen_->revision();
+  } else {
+    window_.redraw();
+  }
+  pictureWaiting_ = redrawWaiting_ = false;
+  nextShow_ = start + refreshPeriod_;
+  const Cycles shown = wallClockNow();
+  showCost_ = std::max(shown - start, showCost_ - showCost_ / 8);
+  if (timings_ != nullptr) reportTimings(shown);
+}
+
+void SdlPlatform::reportTimings(Cycles shown) {
+  if (!firstPictureReported_) {
+    *timings_ << "timing: first picture " << milliseconds(shown) << " ms after start\n";
+    firstPictureReported_ = true;
+  }
+  if (keyArrived_) {
+    *timings_ << "timing: key to picture " << milliseconds(shown - *keyArrived_) << " ms\n";
+    keyArrived_.reset();
+  }
+}
+
+void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
+  showIfDue(deadline);
+  std::optional<Cycles> wake = deadline;
+  if ((pictureWaiting_ || redrawWaiting_) && canShowBefore(nextShow_, deadline)) {
+    wake = std::min(deadline.value_or(nextShow_), nextShow_);
+  }
+  if (!wake) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    const Cycles remaining = *wake - wallClockNow();
+    // SDL waits in whole milliseconds; the last fraction is slept precisely.
+    const bool eventCame =
+        remaining >= CyclesPerMillisecond &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(remaining / CyclesPerMillisecond)) != 0;
+    if (!eventCame && remaining > 0) std::this_thread::sleep_until(wallClockTimeAt(*wake));
+  }
+  showIfDue(deadline);
+}
+
+void SdlPlatform::startTone(const Tone& tone) {
+  if (speaker_ != nullptr) speaker_->startTone(tone);
+}
+
+void SdlPlatform::stopTones() {
+  if (speaker_ != nullptr) speaker_->stopTones();
+}
+
+}  // namespace zeltivor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <ostream>
+
+#include "services/platform.h"
+
+namespace zeltivor {
+
+class SdlSpeaker;
+class SdlWindow;
+
+// The game's outside world in a window: real time on the wall clock, keys from SDL's events,
+// the picture shown at most once per display refresh while the game waits, tones through the
+// speaker (or none).
+class SdlPlatform final : public Platform {
+ public:
+  // With `timings`, writes when the first picture appeared and how long each key took to show
+  // its effect, one line each.
+  SdlPlatform(SdlWindow& window, SdlSpeaker* speaker, std::ostream* timings);
+
+  Cycles now() override;
+  void pumpEvents(KeyQueue& keys) override;
+  void present(const Screen& screen) override;
+  void sleepUntil(std::optional<Cycles> deadline) override;
+  void startTone(const Tone& tone) override;
+  void stopTones() override;
+
+ private:
+  void handle(const SDL_Event& event, KeyQueue& keys);
+  // Shows the waiting picture if the display is ready for it and, with a deadline, if showing
+  // it will be done by then: a tone that is due comes first.
+  void showIfDue(std::optional<Cycles> deadline);
+  bool canShowBefore(Cycles time, std::optional<Cycles> deadline) const;
+  void noteKeyArrived();
+  void reportTimings(Cycles shown);
+
+  SdlWindow& window_;
+  SdlSpeaker* speaker_;
+  std::ostream* timings_;
+  Cycles refreshPeriod_;
+  const Screen* screen_ = nullptr;
+  bool pictureWaiting_ = false;  // the screen changed since it was last shown
+  bool redrawWaiting_ = false;   // the window needs the shown picture drawn again
+  std::optional<std::uint64_t> shownRevision_;
+  Cycles nextShow_ = 0;
+  Cycles showCost_;  // a recent high of how long showing a picture takes
+  std::optional<Cycles> keyArrived_;
+  bool firstPictureReported_ = false;
+};
+
+}  // namespace zeltivor

@@ -1,0 +1,99 @@
+#include "platform/sdl/window_front_end.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "game/game_flow.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace zeltivor {
+
+namespace {
+
+constexpr int Failure = 1;
+
+// SDL's video, set up for as long as the window needs it.
+class VideoSubsystem {
+ public:
+  VideoSubsystem() : ready_(initialise()) {}
+  ~VideoSubsystem() {
+    if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+
+  // Why there is no display to show a window on, if there is none.
+  std::optional<std::string> missingDisplay() const {
+    if (!ready_) return std::string(SDL_GetError());
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to drivers that draw into memory: they show nothing to anyone.
+    if (driver == "offscreen" || driver == "dummy") {
+      return "only SDL's " + std::string(driver) + " video driver is available";
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static bool initialise() {
+    // A 320 x 200 picture needs no graphics card, and setting one up would take longer than
+    // the first picture may (a user's SDL_RENDER_DRIVER still wins).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    skipUnreachableWayland();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+
+  // Without a runtime directory no Wayland compositor can be reached, and asking libwayland
+  // anyway only prints an error of its own on standard error.
+  static void skipUnreachableWayland() {
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr) {
+      return;
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string_view driver = SDL_GetVideoDriver(i);
+      if (driver == "wayland") continue;
+      if (!drivers.empty()) drivers += ',';
+      drivers += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+
+  bool ready_;
+};
+
+}  // namespace
+
+std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ostream& diagnostics) {
+  const VideoSubsystem video;
+  if (const auto reason = video.missingDisplay()) {
+    if (!options.forced) return NoDisplay{*reason};
+    diagnostics << "zeltivor: no display to open a window on (" << *reason << ")\n";
+    return Failure;
+  }
+  auto opened = SdlWindow::open(
+      {options.squarePixels ? PixelShape::Square : PixelShape::Monitor, options.fullscreen});
+  if (const auto* message = std::get_if<std::string>(&opened)) {
+    diagnostics << "zeltivor: " << *message << '\n';
+    return Failure;
+  }
+  const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
+  const auto speaker = options.mute ? nullptr : SdlSpeaker::open(diagnostics);
+  SdlPlatform platform(*window, speaker.get(),
+                       std::getenv("ZELTIVOR_REPORT_TIMINGS") != nullptr ? &diagnostics : nullptr);
+  try {
+    playZeltivor(platform);
+  } catch (const ProgramStopped&) {
+    // Closed or stopped by a signal: the window and the speaker close on the way out.
+  }
+  return 0;
+}
+
+}  // namespace zeltivor

@@ -1,0 +1,94 @@
+#include "platform/sdl/key_translation.h"
+
+#include <gtest/gtest.h>
+
+namespace zeltivor {
+namespace {
+
+// A key press as SDL reports it; keys without a character carry their scan code in the key.
+SDL_Keysym press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+  SDL_Keysym keysym{};
+  keysym.sym = key;
+  keysym.scancode = (key & SDLK_SCANCODE_MASK) != 0
+                        ? static_cast<SDL_Scancode>(key & ~SDLK_SCANCODE_MASK)
+                        : SDL_SCANCODE_UNKNOWN;
+  keysym.mod = modifiers;
+  return keysym;
+}
+
+struct KeyCase {
+  const char* name;
+  SDL_Keysym keysym;
+  std::optional<Key> expected;
+};
+
+class KeyPress : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPress, GivesTheKeyTextOfTheOriginalKeyboard) {
+  EXPECT_EQ(keyForKeyPress(GetParam().keysym), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyPress,
+    ::testing::Values(KeyCase{"Enter", press(SDLK_RETURN), Key("\r")},
+                      KeyCase{"KeypadEnter", press(SDLK_KP_ENTER), Key("\r")},
+                      KeyCase{"Escape", press(SDLK_ESCAPE), Key("\x1b")},
+                      KeyCase{"Backspace", press(SDLK_BACKSPACE), Key("\b")},
+                      KeyCase{"Tab", press(SDLK_TAB), Key("\t")},
+                      KeyCase{"F1", press(SDLK_F1), extendedKey(59)},
+                      KeyCase{"F5", press(SDLK_F5), extendedKey(63)},
+                      KeyCase{"F10", press(SDLK_F10), extendedKey(68)},
+                      KeyCase{"F11HasNoKeyText", press(SDLK_F11), std::nullopt},
+                      KeyCase{"Home", press(SDLK_HOME), extendedKey(71)},
+                      KeyCase{"Up", press(SDLK_UP), extendedKey(72)},
+                      KeyCase{"PageUp", press(SDLK_PAGEUP), extendedKey(73)},
+                      KeyCase{"Left", press(SDLK_LEFT), extendedKey(75)},
+                      KeyCase{"Right", press(SDLK_RIGHT), extendedKey(77)},
+                      KeyCase{"End", press(SDLK_END), extendedKey(79)},
+                      KeyCase{"Down", press(SDLK_DOWN), extendedKey(80)},
+                      KeyCase{"PageDown", press(SDLK_PAGEDOWN), extendedKey(81)},
+                      KeyCase{"Insert", press(SDLK_INSERT), extendedKey(82)},
+                      KeyCase{"Delete", press(SDLK_DELETE), extendedKey(83)},
+                      KeyCase{"ShiftedArrowIsStillTheArrow", press(SDLK_LEFT, KMOD_LSHIFT),
+                              extendedKey(75)},
+                      // Keys that type a character arrive as text, not here.
+                      KeyCase{"Letter", press(SDLK_a), std::nullopt},
+                      KeyCase{"Digit", press(SDLK_5), std::nullopt},
+                      KeyCase{"ShiftedLetter", press(SDLK_n, KMOD_LSHIFT), std::nullopt},
+                      KeyCase{"KeypadDigitWithNumLock", press(SDLK_KP_1, KMOD_NUM), std::nullopt},
+                      KeyCase{"KeypadDigitWithShift", press(SDLK_KP_7, KMOD_RSHIFT), std::nullopt},
+                      KeyCase{"KeypadEndWithoutNumLock", press(SDLK_KP_1), extendedKey(79)},
+                      KeyCase{"KeypadUpWithoutNumLock", press(SDLK_KP_8), extendedKey(72)},
+                      KeyCase{"KeypadInsert", press(SDLK_KP_0), extendedKey(82)},
+                      KeyCase{"KeypadDelete", press(SDLK_KP_PERIOD), extendedKey(83)},
+                      KeyCase{"KeypadHomeWithShiftAgainstNumLock",
+                              press(SDLK_KP_7, KMOD_NUM | KMOD_LSHIFT), extendedKey(71)},
+                      KeyCase{"KeypadFiveHasNoCursorUse", press(SDLK_KP_5), std::nullopt},
+                      KeyCase{"CtrlA", press(SDLK_a, KMOD_LCTRL), Key("\x01")},
+                      KeyCase{"CtrlZ", press(SDLK_z, KMOD_RCTRL), Key("\x1a")},
+                      KeyCase{"CtrlAltLetterIsNoControlCharacter",
+                              press(SDLK_c, KMOD_LCTRL | KMOD_LALT), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedText, EachCharacterIsOneKeyInOrder) {
+  EXPECT_EQ(keysForText("Ny5"), (std::vector<Key>{"N", "y", "5"}));
+  EXPECT_EQ(keysForText(" {"), (std::vector<Key>{" ", "{"}));
+  EXPECT_EQ(keysForText(""), std::vector<Key>{});
+}
+
+TEST(TypedText, CharactersBeyondAsciiComeInCodePage437) {
+  EXPECT_EQ(keysForText("é"), std::vector<Key>{Key("\x82")});
+  EXPECT_EQ(keysForText("Çü"), (std::vector<Key>{Key("\x80"), Key("\x81")}));
+  EXPECT_EQ(keysForText("ß£"), (std::vector<Key>{Key("\xE1"), Key("\x9C")}));
+  EXPECT_EQ(keysForText("\u00A0"), std::vector<Key>{Key("\xFF")});
+}
+
+TEST(TypedText, CharactersTheCodePageLacksAndBrokenBytesGiveNoKey) {
+  EXPECT_EQ(keysForText("€"), std::vector<Key>{});
+  EXPECT_EQ(keysForText("a\xC3"), std::vector<Key>{"a"});      // cut short
+  EXPECT_EQ(keysForText("\x80z"), std::vector<Key>{"z"});      // a stray continuation byte
+  EXPECT_EQ(keysForText("\xE2\x82z"), std::vector<Key>{"z"});  // a broken three-byte character
+}
+
+}  // namespace
+}  // namespace zeltivor

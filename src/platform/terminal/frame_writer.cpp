@@ -60,8 +60,9 @@ void FrameWriter::writeCell(const TerminalCell& cell, std::string& out) {
     return;
   }
   if (cell.upper == cell.lower) {
-    // A full block in the current foreground saves a colour change as well as a blank does.
-    if (foreground_ == cell.upper && background_ != cell.upper) {
+    // A full block in the current foreground saves a colour change as well as a blank does;
+    // black stays blank, so that the empty screen copies and reads as blanks.
+    if (foreground_ == cell.upper && background_ != cell.upper && cell.upper != Black) {
       out += FullBlock;
     } else {
       useColours(foreground_.value_or(cell.upper), cell.upper, out);

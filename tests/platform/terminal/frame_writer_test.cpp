@@ -85,6 +85,14 @@ TEST(FrameWriterTest, ASolidCellInTheCurrentForegroundIsAFullBlock) {
   EXPECT_EQ(writer.update(next), "<0,0><fg red>" + Upper + Full + "<bg green> ");
 }
 
+TEST(FrameWriterTest, BlackStaysBlankEvenInABlackForeground) {
+  FrameWriter writer(fakeControls());
+  CellGrid next = blackGrid(3, 2);
+  next.at(0, 0) = {Black, Green, 0, {}};  // leaves the foreground black on a green background
+  next.at(1, 0) = {Green, Green, 0, {}};
+  EXPECT_EQ(writer.update(next), "<0,0><fg black><bg green>" + Upper + " <bg black> <0,1>  ");
+}
+
 TEST(FrameWriterTest, TextIsWrittenInItsInk) {
   FrameWriter writer = writerShowingBlack();
   CellGrid next = blackGrid();

@@ -20,6 +20,10 @@ const std::string TitleKeys = "abcd";
 // Whole games found by playing against the computer; the computer's replies are its own.
 const std::string HumanFirstTie = "y73471866654254164361373712216488";
 const std::string ComputerFirstTie = "n71754385337474571188712222666881";
+// The computer's 32nd checker fills the last cell and completes four.
+const std::string ComputerWinsWithTheLastCell = "y86268776584745433371432222111186";
+// The human's 15th checker completes four.
+const std::string HumanWinsGame = "y772117854151226";
 // After these human moves (human first) column 3 is full.
 const std::string HumanFirstUntilColumnThreeIsFull = "y73471866654254164361373";
 
@@ -174,6 +178,24 @@ TEST(GameFlowTest, ComputerFirstTieIsAnnouncedByTheComputersTurn) {
   EXPECT_NE(run.trace[tie - 2], Labels);  // no human turn began: the board was full
   EXPECT_EQ(run.trace[tie + 1], PlayAgain);
   EXPECT_EQ(run.state, GameState::ReplayQuestion);
+}
+
+TEST(GameFlowTest, TheHumansFourIsAnnouncedAndTheComputerDoesNotMoveAgain) {
+  const PlayedRun run = play(TitleKeys + HumanWinsGame);
+  const std::size_t result = run.indexOf(HumanWins);
+  ASSERT_LT(result, run.trace.size());
+  EXPECT_EQ(run.trace[result - 1], "row 25 \"\"");
+  EXPECT_EQ(run.trace[result + 1], PlayAgain);
+  EXPECT_EQ(run.announcements().size(), 14u);
+  EXPECT_EQ(run.state, GameState::ReplayQuestion);
+}
+
+TEST(GameFlowTest, TheLastFreeCellCompletingFourIsAWinNotATie) {
+  const PlayedRun run = play(TitleKeys + ComputerWinsWithTheLastCell);
+  EXPECT_TRUE(run.variables.board.boardFull());
+  EXPECT_TRUE(run.has(ComputerWins));
+  EXPECT_FALSE(run.has(Tie));
+  EXPECT_EQ(run.announcements().size(), 32u);
 }
 
 TEST(GameFlowTest, TheComputerWinsAndTheResultStaysWhileItAsksToPlayAgain) {

@@ -14,15 +14,6 @@ void ImageStore::resize(int width, int height) {
   store_[3] = static_cast<std::uint8_t>(height >> 8);
 }
 
-int ImageStore::width() const { return store_[0] | (store_[1] << 8); }
-int ImageStore::height() const { return store_[2] | (store_[3] << 8); }
-
-std::uint8_t ImageStore::pixel(int x, int y) const {
-  assert(x >= 0 && x < width() && y >= 0 && y < height());
-  const std::uint8_t byte = store_[offsetOfRow(y) + x / 4];
-  return (byte >> (6 - 2 * (x % 4))) & 3;
-}
-
 void ImageStore::setPixel(int x, int y, std::uint8_t colour) {
   assert(x >= 0 && x < width() && y >= 0 && y < height() && colour <= 3);
   std::uint8_t& byte = store_[offsetOfRow(y) + x / 4];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace zeltivor {
@@ -20,9 +21,14 @@ class ImageStore {
 
   // Sets the size and blanks every pixel; the image must fit the store.
   void resize(int width, int height);
-  int width() const;
-  int height() const;
-  std::uint8_t pixel(int x, int y) const;
+  int width() const { return store_[0] | (store_[1] << 8); }
+  int height() const { return store_[2] | (store_[3] << 8); }
+  std::uint8_t pixel(int x, int y) const {
+    assert(x >= 0 && x < width() && y >= 0 && y < height());
+    return (row(y)[x / 4] >> (6 - 2 * (x % 4))) & 3;
+  }
+  // The packed bytes of one row, four pixels a byte, the leftmost in the high bits.
+  const std::uint8_t* row(int y) const { return &store_[offsetOfRow(y)]; }
   void setPixel(int x, int y, std::uint8_t colour);
 
   const std::array<std::uint8_t, StoreBytes>& bytes() const { return store_; }

@@ -146,13 +146,16 @@ void Screen::captureImage(int x1, int y1, int x2, int y2, ImageStore& image) con
 
 void Screen::xorImage(int x, int y, const ImageStore& image) {
   assert(onScreen(x, y) && onScreen(x + image.width() - 1, y + image.height() - 1));
+  // Every frame of a falling checker combines the image twice: work a packed byte at a time.
+  const int width = image.width();
   for (int row = 0; row < image.height(); ++row) {
-    for (int column = 0; column < image.width(); ++column) {
-      const int screenX = x + column;
-      const int screenY = y + row;
-      setPixel(screenX, screenY, pixel(screenX, screenY) ^ image.pixel(column, row));
+    std::uint8_t* line = &picture_[(y + row) * ScreenWidth + x];
+    const std::uint8_t* packed = image.row(row);
+    for (int column = 0; column < width; ++column) {
+      line[column] ^= (packed[column / 4] >> (6 - 2 * (column % 4))) & 3;
     }
   }
+  ++revision_;
 }
 
 void Screen::moveCursor(int row, int column) {

@@ -63,7 +63,7 @@ TEST(DrawEllipseTest, RingOfRadiusSixteenSpansThirtyThreeByTwentyThree) {
   }
   EXPECT_EQ(right - left + 1, 33);
   EXPECT_EQ(bottom - top + 1, 23);
-  for (const Point p : {Point{16, 0}, Point{-16, 0}, Point{0, 11}, Point{0, -11}}) {
+  for (const Point& p : {Point{16, 0}, Point{-16, 0}, Point{0, 11}, Point{0, -11}}) {
     EXPECT_TRUE(ring.count(p)) << p.first << "," << p.second;
   }
 }
@@ -77,7 +77,7 @@ TEST(DrawEllipseTest, RingIsSymmetricAboutBothAxes) {
 
 TEST(DrawEllipseTest, SamePatternAtEveryCentre) {
   const std::set<Point> reference = offsetsFrom(ringAt(100, 100), 100, 100);
-  for (const Point centre : {Point{42, 173}, Point{266, 12}, Point{32, 23}, Point{170, 81}}) {
+  for (const Point& centre : {Point{42, 173}, Point{266, 12}, Point{32, 23}, Point{170, 81}}) {
     EXPECT_EQ(offsetsFrom(ringAt(centre.first, centre.second), centre.first, centre.second),
               reference);
   }

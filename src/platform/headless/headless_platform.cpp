@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_writer.h"
@@ -13,8 +14,9 @@ HeadlessPlatform::HeadlessPlatform(Settings settings) : settings_(std::move(sett
 
 void HeadlessPlatform::pumpEvents(KeyQueue& keys) {
   if (keysTyped_) return;
-  keys.insert(keys.end(), settings_.keys.begin(), settings_.keys.end());
-  settings_.keys.clear();
+  keys.insert(keys.end(), std::make_move_iterator(settings_.keys.begin()),
+              std::make_move_iterator(settings_.keys.end()));
+  std::vector<Key>().swap(settings_.keys);  // the queue holds them now
   keysTyped_ = true;
 }
 

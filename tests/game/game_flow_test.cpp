@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "opponent/computer_move.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "support/recording_platform.h"
@@ -252,6 +253,45 @@ TEST(GameFlowTest, ReplaySetsUpAgainWithTheSameWeightsAndTheRandomSequenceGoesOn
   for (int i = 0; i < 3; ++i) continued.randomUnit();
   EXPECT_EQ(run.randomState, continued.state());
   EXPECT_NE(run.randomState, 9123534u);  // three draws from a fresh start
+}
+
+// Replays the moves of a traced game on a board of its own and asks the computer's choice,
+// with one generator carried through the game, for every computer turn.
+void expectTheComputerPlaysWhatItsRulesDictate(const std::string& answerAndMoves) {
+  const PlayedRun run = play(TitleKeys + answerAndMoves);
+  const std::vector<std::string> announced = run.announcements();
+  WeightTable weights;
+  DataReader data(WeightDataLines);
+  loadWeightTable(weights, data);
+  RandomGenerator random;
+  Board board;
+  board.resetBoard();
+  std::size_t nextHumanKey = 1, nextAnnouncement = 0;
+  bool computerToMove = answerAndMoves[0] == 'n';
+  while (nextAnnouncement < announced.size()) {
+    if (computerToMove) {
+      const int expected = chooseComputerColumn(board, weights, random);
+      ASSERT_EQ(announced[nextAnnouncement], picks(expected))
+          << "computer move " << nextAnnouncement + 1;
+      board.placeChecker(expected, ComputerPiece);
+      ++nextAnnouncement;
+    } else {
+      board.placeChecker(answerAndMoves[nextHumanKey++] - '0', HumanPiece);
+    }
+    computerToMove = !computerToMove;
+  }
+  if (!computerToMove && nextHumanKey < answerAndMoves.size()) {
+    board.placeChecker(answerAndMoves[nextHumanKey] - '0', HumanPiece);  // the last move
+  }
+  EXPECT_EQ(board, run.variables.board);
+}
+
+TEST(GameFlowTest, WholeGamesGiveTheComputersColumnsThatItsRulesDictate) {
+  for (const std::string& game : {HumanFirstTie, ComputerFirstTie, ComputerWinsWithTheLastCell,
+                                  HumanWinsGame, std::string("y12345678")}) {
+    SCOPED_TRACE(game);
+    expectTheComputerPlaysWhatItsRulesDictate(game);
+  }
 }
 
 TEST(GameFlowTest, AKeyTypedWhileTheComputerMovesIsTheNextColumnKey) {

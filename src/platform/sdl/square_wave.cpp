@@ -47,9 +47,10 @@ void SquareWaveRenderer::beginFrontTone() {
   const Tone& tone = tones_.front();
   frontBegun_ = true;
   if (previousEnd_ == tone.start) return;  // joined: the sound and its phase go on
-  // A tone that should already have begun starts now, whole, rather than cut short.
-  if (sampleAt(tone.start) < position_) anchor_ = Anchor{tone.start, position_};
-  soundStart_ = sampleAt(tone.start);
+  // A new sound is counted from its own first sample, so its tones carry their fractions from
+  // there; a tone that should already have begun starts now, whole, rather than cut short.
+  anchor_ = Anchor{tone.start, position_};
+  soundStart_ = position_;
   phase_ = 0.0;
 }
 

@@ -160,7 +160,8 @@ TEST(SquareWave, ToneAfterAGapOnTheTimelineFollowsAfterThatGap) {
   const auto sounds = findSounds(samples);
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(sounds[1].firstSample, samplesIn(3 * length, 48000));
-  EXPECT_EQ(sounds[1].length, samplesIn(4 * length, 48000) - samplesIn(3 * length, 48000));
+  // Counted from its own start, like every sound.
+  EXPECT_EQ(sounds[1].length, samplesIn(length, 48000));
 }
 
 TEST(SquareWave, ToneThatArrivesAfterTheSoundEndedStartsANewSound) {

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# End-to-end test of the window: a real window under its own Xvfb, keys typed into it, its
+# pixels read back and compared with the headless picture of the same keys, its sound captured
+# through SDL's disk audio driver and checked tone by tone against the headless trace; then
+# the ways out (closing the window, SIGTERM, SIGINT) and the runs without sound or display.
+#
+# Usage: scripts/window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
+# Set KEEP_E2E=1 to keep the work folder with the pictures and the sound.
+set -uo pipefail
+
+zeltivor=${1:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
+capture_check=${2:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-window-e2e.XXXXXX")
+game_pid=
+xvfb_pid=
+wm_pid=
+
+cleanup() {
+  [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [[ -n ${KEEP_E2E:-} ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $work/zeltivor.log ]]; then sed 's/^/  zeltivor says: /' "$work/zeltivor.log" >&2; fi
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# Retries a command every tenth of a second for at most the given seconds.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+for tool in Xvfb openbox xprop xdotool xwininfo import convert compare python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
+done
+
+# The same sound format the speaker asks for; the disk driver takes it as it is.
+export SDL_AUDIODRIVER=disk
+sample_rate=48000
+
+step "starting Xvfb"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+step "starting a window manager (fullscreen and focus are its business)"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+# Starts the game in a window with the given options, SIGINT at its default so that it reaches
+# the game even from a script; sets game_pid and window.
+start_window() {
+  SDL_DISKAUDIOFILE="$work/sound.raw" python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor.log" &
+  game_pid=$!
+  find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
+  wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
+  xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
+}
+
+# Waits for the game to end by itself, for at most the given seconds, and checks its exit code.
+expect_exit() {
+  local seconds=$1 expected=$2 why=$3
+  wait_for "$seconds" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "still running ${seconds}s after $why"
+  wait "$game_pid"
+  local code=$?
+  game_pid=
+  [[ $code == "$expected" ]] || fail "exit code $code after $why, expected $expected"
+}
+
+capture() { import -window "$window" "$1" 2>/dev/null; }
+same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+
+# The headless picture at three times its size, as --square-pixels shows it in a 960 x 600
+# window, and the same picture in the other palette.
+expected_picture() {
+  convert "$1" -sample 300% "$2"
+  convert "$2" -fill '#00AAAA' -opaque '#00AA00' -fill '#AA00AA' -opaque '#AA0000' \
+    -fill '#AAAAAA' -opaque '#AA5500' "${2%.png}-other-palette.png"
+}
+
+# Waits until the window shows the picture, reading it back at most the given seconds.
+wait_for_picture() {
+  local expected=$1 seconds=$2 what=$3
+  shows_expected() { capture "$work/window.png" && same_picture "$expected" "$work/window.png"; }
+  wait_for "$seconds" shows_expected || {
+    compare "$expected" "$work/window.png" "$work/difference.png" 2>/dev/null
+    fail "the window never showed $what (last read-back $work/window.png, differences in $work/difference.png; KEEP_E2E=1 keeps them)"
+  }
+}
+
+step "headless references"
+"$zeltivor" --headless --keys '' --screenshot "$work/title.png" >/dev/null ||
+  fail "headless run for the title page failed"
+game_keys='{F1}{UP}{ESC}{ENTER}N4'
+"$zeltivor" --headless --keys "$game_keys" --trace --screenshot "$work/game.png" >"$work/trace.txt" ||
+  fail "headless run of $game_keys failed"
+expected_picture "$work/title.png" "$work/expected-title.png"
+expected_picture "$work/game.png" "$work/expected-game.png"
+# Fullscreen on the 1280 x 1024 desktop: four times, with black bars above and below.
+convert "$work/game.png" -sample 400% -background black -gravity center -extent 1280x1024 \
+  "$work/expected-game-fullscreen.png"
+
+step "window: size, title page in both palettes"
+start_window --square-pixels
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+geometry=$(window_size)
+[[ $geometry == 960x600 ]] || fail "window is $geometry; three times 320 x 200 (960x600) expected on a 1280 x 1024 desktop"
+wait_for_picture "$work/expected-title.png" 10 "the first title page"
+seen_game_palette=0 seen_other_palette=0
+for ((read_back = 1; read_back <= 100 && !(seen_game_palette && seen_other_palette); ++read_back)); do
+  capture "$work/window.png" || fail "cannot read the window back"
+  if same_picture "$work/expected-title.png" "$work/window.png"; then
+    seen_game_palette=1
+  elif same_picture "$work/expected-title-other-palette.png" "$work/window.png"; then
+    seen_other_palette=1
+  else
+    cp "$work/window.png" "$work/torn.png"
+    fail "a read-back of the flickering title page is neither palette whole ($work/torn.png)"
+  fi
+done
+((seen_game_palette && seen_other_palette)) || fail "the title page did not flicker between both palettes"
+
+step "keys typed ahead: special keys end the title pages, Alt+Enter goes fullscreen and not to the game, Shift and the keypad count"
+# F1, Up, Escape and Enter end the four pages; Alt+Enter in between must not answer the
+# question; Shift+N lets the computer begin; Shift+4 is "$", no column; keypad 4 with Num Lock
+# is the digit.
+xdotool key --delay 40 F1 Up Escape Return alt+Return shift+n shift+4 Num_Lock KP_4 ||
+  fail "xdotool could not type"
+wait_for_picture "$work/expected-game-fullscreen.png" 15 "the game after $game_keys, fullscreen"
+xdotool key alt+Return || fail "xdotool could not type"
+back_in_window() { [[ $(window_size) == 960x600 ]]; }
+wait_for 5 back_in_window || fail "Alt+Enter did not bring back the 960x600 window ($(window_size))"
+wait_for_picture "$work/expected-game.png" 5 "the game after $game_keys, back in the window"
+sleep 0.5  # the last tone's samples on their way through the device
+
+step "closing the window ends the program"
+python3 - "$window" <<'PY' || fail "cannot ask the window to close"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+event = Event()
+event.message.type = 33  # ClientMessage
+event.message.window = int(sys.argv[1])
+event.message.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.message.format = 32
+event.message.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+expect_exit 3 0 "the window was closed"
+
+step "the sound of the drops, sample by sample"
+"$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" ||
+  fail "the captured sound does not hold the tones of the trace"
+
+for signal in TERM INT; do
+  step "SIG$signal ends the program at once"
+  start_window --mute
+  kill -s "$signal" "$game_pid"
+  expect_exit 3 0 "SIG$signal"
+done
+
+step "--mute plays no sound"
+rm -f "$work/sound.raw"
+start_window --mute --square-pixels
+xdotool key --delay 40 F1 Up Escape Return shift+n shift+4 Num_Lock KP_4 || fail "xdotool could not type"
+wait_for_picture "$work/expected-game.png" 15 "the game after $game_keys without sound"
+[[ ! -s $work/sound.raw ]] || fail "--mute still opened the sound device"
+kill "$game_pid"
+expect_exit 3 0 "SIGTERM"
+
+step "no audio device: plays on, says so once"
+SDL_AUDIODRIVER=no-such-device start_window --square-pixels
+xdotool key --delay 40 F1 Up Escape Return shift+n shift+4 Num_Lock KP_4 || fail "xdotool could not type"
+wait_for_picture "$work/expected-game.png" 15 "the game after $game_keys without a sound device"
+kill "$game_pid"
+expect_exit 3 0 "SIGTERM"
+said=$(grep -c 'no sound' "$work/zeltivor.log")
+[[ $said == 1 ]] || fail "said 'no sound' $said times, once expected"
+
+step "no display"
+for options in "" "--window"; do
+  env -u DISPLAY -u WAYLAND_DISPLAY "$zeltivor" $options </dev/null >"$work/out.txt" 2>"$work/zeltivor.log"
+  code=$?
+  lines=$(wc -l <"$work/zeltivor.log")
+  ((code != 0)) || fail "'zeltivor $options' without a display exited with 0"
+  [[ $lines == 1 ]] || fail "'zeltivor $options' without a display wrote $lines lines, one expected"
+  grep -q 'display' "$work/zeltivor.log" || fail "'zeltivor $options' did not say that there is no display"
+done
+
+echo "window end-to-end: all checks passed"

@@ -45,6 +45,9 @@ for tool in Xvfb openbox xprop xdotool xwininfo import convert compare python3; 
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
 done
 
+# In a sanitizer build, the leaks of the system libraries under SDL are not ours to fix.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/platform/sdl/system-library-leaks.supp"
+
 # The same sound format the speaker asks for; the disk driver takes it as it is.
 export SDL_AUDIODRIVER=disk
 sample_rate=48000

@@ -5,88 +5,20 @@
 # the ways out (closing the window, SIGTERM, SIGINT) and the runs without sound or display.
 #
 # Usage: scripts/window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
-# Set KEEP_E2E=1 to keep the work folder with the pictures and the sound.
+# Set KEEP_WORK=1 to keep the work folder with the pictures and the sound.
 set -uo pipefail
 
 zeltivor=${1:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
 capture_check=${2:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
-work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-window-e2e.XXXXXX")
-game_pid=
-xvfb_pid=
-wm_pid=
-
-cleanup() {
-  [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [[ -n ${KEEP_E2E:-} ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [[ -s $work/zeltivor.log ]]; then sed 's/^/  zeltivor says: /' "$work/zeltivor.log" >&2; fi
-  exit 1
-}
-step() { echo "-- $*"; }
-
-# Retries a command every tenth of a second for at most the given seconds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    ((--tries > 0)) || return 1
-    sleep 0.1
-  done
-}
-
-for tool in Xvfb openbox xprop xdotool xwininfo import convert compare python3; do
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/window-session.sh"
+for tool in import convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
 done
-
-# In a sanitizer build, the leaks of the system libraries under SDL are not ours to fix.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/platform/sdl/system-library-leaks.supp"
 
 # The same sound format the speaker asks for; the disk driver takes it as it is.
 export SDL_AUDIODRIVER=disk
 sample_rate=48000
-
-step "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-step "starting a window manager (fullscreen and focus are its business)"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
-
-# Starts the game in a window with the given options, SIGINT at its default so that it reaches
-# the game even from a script; sets game_pid and window.
-start_window() {
-  SDL_DISKAUDIOFILE="$work/sound.raw" python3 -c '
-import os, signal, sys
-signal.signal(signal.SIGINT, signal.SIG_DFL)
-os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor.log" &
-  game_pid=$!
-  find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
-  wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
-  xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
-}
-
-# Waits for the game to end by itself, for at most the given seconds, and checks its exit code.
-expect_exit() {
-  local seconds=$1 expected=$2 why=$3
-  wait_for "$seconds" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "still running ${seconds}s after $why"
-  wait "$game_pid"
-  local code=$?
-  game_pid=
-  [[ $code == "$expected" ]] || fail "exit code $code after $why, expected $expected"
-}
 
 capture() { import -window "$window" "$1" 2>/dev/null; }
 same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
@@ -105,7 +37,7 @@ wait_for_picture() {
   shows_expected() { capture "$work/window.png" && same_picture "$expected" "$work/window.png"; }
   wait_for "$seconds" shows_expected || {
     compare "$expected" "$work/window.png" "$work/difference.png" 2>/dev/null
-    fail "the window never showed $what (last read-back $work/window.png, differences in $work/difference.png; KEEP_E2E=1 keeps them)"
+    fail "the window never showed $what (last read-back $work/window.png, differences in $work/difference.png; KEEP_WORK=1 keeps them)"
   }
 }
 
@@ -201,11 +133,15 @@ for signal in TERM INT; do
   expect_exit 3 0 "SIG$signal"
 done
 
-step "--mute plays no sound"
+step "--mute plays no sound; a held key repeats"
 rm -f "$work/sound.raw"
+"$zeltivor" --headless --keys 'aaaaaa' --screenshot "$work/held.png" >/dev/null ||
+  fail "headless run for the held key failed"
+expected_picture "$work/held.png" "$work/expected-held.png"
 start_window --mute --square-pixels
-xdotool key --delay 40 F1 Up Escape Return shift+n shift+4 Num_Lock KP_4 || fail "xdotool could not type"
-wait_for_picture "$work/expected-game.png" 15 "the game after $game_keys without sound"
+# Held for well over the repeat delay: the repeats turn the four pages and answer the question.
+xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
+wait_for_picture "$work/expected-held.png" 10 "the game after a held key"
 [[ ! -s $work/sound.raw ]] || fail "--mute still opened the sound device"
 kill "$game_pid"
 expect_exit 3 0 "SIGTERM"

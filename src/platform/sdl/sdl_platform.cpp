@@ -95,7 +95,13 @@ bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) con
 void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
   if (!pictureWaiting_ && !redrawWaiting_) return;
   const Cycles start = wallClockNow();
-  if (start < nextShow_ || !canShowBefore(start, deadline)) return;
+  if (start < nextShow_) return;
+  if (!canShowBefore(start, deadline)) {
+    // Each chance let pass lowers the estimate, so that one slow picture cannot keep the
+    // pictures back for a whole falling checker.
+    showCost_ -= showCost_ / 8;
+    return;
+  }
   if (pictureWaiting_) {
     window_.show(screen_->picture(), screen_->palette());
     shownRevision_ = screen_->revision();

@@ -1,0 +1,79 @@
+# Shared by the window's test and measurement scripts (sourced, not run): a work folder, an
+# Xvfb of its own on a free display with a window manager, the game started in a window, and
+# waits that are always bounded. Expects `zeltivor` set to the game's binary; KEEP_WORK=1
+# keeps the work folder.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-window.XXXXXX")
+game_pid=
+xvfb_pid=
+wm_pid=
+
+cleanup() {
+  [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [[ -n ${KEEP_WORK:-} ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $work/zeltivor.log ]]; then sed 's/^/  zeltivor says: /' "$work/zeltivor.log" >&2; fi
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# Retries a command every tenth of a second for at most the given seconds.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+for tool in Xvfb openbox xprop xdotool xwininfo python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
+done
+
+# In a sanitizer build, the leaks of the system libraries under SDL are not ours to fix.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/platform/sdl/system-library-leaks.supp"
+
+step "starting Xvfb"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+step "starting a window manager (fullscreen and focus are its business)"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+# Starts the game in a window with the given options, SIGINT at its default so that it reaches
+# the game even from a script; sets game_pid and window.
+start_window() {
+  SDL_DISKAUDIOFILE="$work/sound.raw" python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor.log" &
+  game_pid=$!
+  find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
+  wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
+  xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
+}
+
+# Waits for the game to end by itself, for at most the given seconds, and checks its exit code.
+expect_exit() {
+  local seconds=$1 expected=$2 why=$3
+  wait_for "$seconds" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "still running ${seconds}s after $why"
+  wait "$game_pid"
+  local code=$?
+  game_pid=
+  [[ $code == "$expected" ]] || fail "exit code $code after $why, expected $expected"
+}
+

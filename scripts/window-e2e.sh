@@ -20,7 +20,7 @@ done
 export SDL_AUDIODRIVER=disk
 sample_rate=48000
 
-capture() { import -window "$window" "$1" 2>/dev/null; }
+capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 
 # The headless picture at three times its size, as --square-pixels shows it in a 960 x 600
@@ -143,6 +143,30 @@ start_window --mute --square-pixels
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
 wait_for_picture "$work/expected-held.png" 10 "the game after a held key"
 [[ ! -s $work/sound.raw ]] || fail "--mute still opened the sound device"
+
+step "the falling checker is seen in motion"
+# The strip of a column above its bottom hole, as the window shows it three times enlarged.
+strip() { convert "$1" -crop "123x483+$(((20 + 32 * ($2 - 1)) * 3))+0" +repage "$3"; }
+in_motion=0
+for column in 1 8 1 8; do
+  capture "$work/before.png" || fail "cannot read the window back"
+  rm -f "$work"/during-*.png
+  xdotool key "$column" || fail "xdotool could not type"
+  for ((shot = 1; shot <= 12; ++shot)); do capture "$work/during-$shot.png"; done
+  sleep 1
+  capture "$work/after.png" || fail "cannot read the window back"
+  strip "$work/before.png" "$column" "$work/strip-before.png"
+  strip "$work/after.png" "$column" "$work/strip-after.png"
+  for during in "$work"/during-*.png; do
+    strip "$during" "$column" "$work/strip-during.png"
+    if ! same_picture "$work/strip-before.png" "$work/strip-during.png" &&
+      ! same_picture "$work/strip-after.png" "$work/strip-during.png"; then
+      in_motion=1
+    fi
+  done
+  ((in_motion)) && break
+done
+((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
 kill "$game_pid"
 expect_exit 3 0 "SIGTERM"
 

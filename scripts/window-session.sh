@@ -64,7 +64,7 @@ os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor
   game_pid=$!
   find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
   wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
-  xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
+  timeout 10 xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
 }
 
 # Waits for the game to end by itself, for at most the given seconds, and checks its exit code.

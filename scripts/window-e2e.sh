@@ -21,7 +21,8 @@ export SDL_AUDIODRIVER=disk
 sample_rate=48000
 
 capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
-same_picture() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+# Exactly the same pixels, or within a colour distance when a fuzz (e.g. 10%) is given.
+same_picture() { compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>/dev/null; }
 
 # The headless picture at three times its size, as --square-pixels shows it in a 960 x 600
 # window, and the same picture in the other palette.
@@ -33,8 +34,8 @@ expected_picture() {
 
 # Waits until the window shows the picture, reading it back at most the given seconds.
 wait_for_picture() {
-  local expected=$1 seconds=$2 what=$3
-  shows_expected() { capture "$work/window.png" && same_picture "$expected" "$work/window.png"; }
+  local expected=$1 seconds=$2 what=$3 fuzz=${4:-}
+  shows_expected() { capture "$work/window.png" && same_picture "$expected" "$work/window.png" "$fuzz"; }
   wait_for "$seconds" shows_expected || {
     compare "$expected" "$work/window.png" "$work/difference.png" 2>/dev/null
     fail "the window never showed $what (last read-back $work/window.png, differences in $work/difference.png; KEEP_WORK=1 keeps them)"
@@ -167,6 +168,24 @@ for column in 1 8 1 8; do
   ((in_motion)) && break
 done
 ((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
+kill "$game_pid"
+expect_exit 3 0 "SIGTERM"
+
+step "by default the monitor's 4:3, smoothed only in the last fraction; --fullscreen"
+# Three times enlarged with sharp edges, then stretched from 600 to 720 rows with linear
+# smoothing: every colour within a tenth of that. Plain nearest-neighbour rows would not be.
+convert "$work/held.png" -sample 300% -filter Triangle -resize '960x720!' "$work/expected-held-4x3.png"
+convert "$work/held.png" -sample 400% -background black -gravity center -extent 1280x1024 \
+  "$work/expected-held-fullscreen.png"
+start_window --mute
+[[ $(window_size) == 960x720 ]] || fail "window is $(window_size); 960x720 expected for the monitor's shape"
+xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
+wait_for_picture "$work/expected-held-4x3.png" 10 "the picture at 4:3" 10%
+kill "$game_pid"
+expect_exit 3 0 "SIGTERM"
+start_window --mute --square-pixels --fullscreen
+xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
+wait_for_picture "$work/expected-held-fullscreen.png" 10 "the picture in fullscreen from the start"
 kill "$game_pid"
 expect_exit 3 0 "SIGTERM"
 

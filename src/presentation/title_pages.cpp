@@ -7,6 +7,14 @@ namespace zeltivor {
 
 namespace {
 
+constexpr bool allTitlesHaveTheirLength() {
+  for (const std::string_view text : TitlePageTexts) {
+    if (text.size() != TitleTextLength) return false;
+  }
+  return true;
+}
+static_assert(allTitlesHaveTheirLength());
+
 // The title grid: text positions inside the holes, row by row from the top.
 constexpr int FirstGridRow = 2;
 constexpr int LastGridRow = 23;

@@ -15,14 +15,6 @@ inline constexpr std::array<std::string_view, 4> TitlePageTexts{
     "                                                               ",
 };
 
-constexpr bool allTitlesHaveTheirLength() {
-  for (const std::string_view text : TitlePageTexts) {
-    if (text.size() != TitleTextLength) return false;
-  }
-  return true;
-}
-static_assert(allTitlesHaveTheirLength());
-
 // The four title pages in turn, each ended by a key while the palettes flicker. letterIndex is
 // the program's count of grid positions handled on the current page.
 void showTitlePages(Machine& machine, int& letterIndex);

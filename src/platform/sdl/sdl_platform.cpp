@@ -133,7 +133,8 @@ void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
     wake = std::min(deadline.value_or(nextShow_), nextShow_);
   }
   if (!wake) {
-    SDL_WaitEvent(nullptr);
+    // Should SDL fail to wait, a pause keeps the key wait from spinning.
+    if (SDL_WaitEvent(nullptr) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } else {
     const Cycles remaining = *wake - wallClockNow();
     // SDL waits in whole milliseconds; the last fraction is slept precisely.

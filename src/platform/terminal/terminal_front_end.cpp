@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/game_flow.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/terminal/curses_terminal.h"
+#include "platform/terminal/frame_timings.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -33,7 +35,8 @@ bool localeIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-int playInTerminal(const TerminalOptions& options, std::ostream& diagnostics) {
+int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
+                   std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
   const std::unique_ptr<SdlSpeaker> speaker =
       options.mute ? nullptr : SdlSpeaker::open(diagnostics);
@@ -46,7 +49,7 @@ int playInTerminal(const TerminalOptions& options, std::ostream& diagnostics) {
   }
   signals.armCrashRestore(terminal->restoreSequence());
   TerminalPlatform platform(*terminal, signals,
-                            {colourDepthOf(*terminal), localeIsUtf8(), speaker.get()});
+                            {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings});
   try {
     playZeltivor(platform);
   } catch (const ProgramStopped&) {
@@ -68,13 +71,17 @@ int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostic
     return 1;
   }
   std::setlocale(LC_ALL, "");
+  std::optional<FrameTimings> timings;
+  if (std::getenv("ZELTIVOR_REPORT_TIMINGS") != nullptr) timings.emplace();
+  int code = 1;
   try {
     // The terminal is given back when playInTerminal's locals go, before anything is said here.
-    return playInTerminal(options, diagnostics);
+    code = playInTerminal(options, timings ? &*timings : nullptr, diagnostics);
   } catch (const std::exception& failure) {
     diagnostics << "zeltivor: " << failure.what() << '\n';
-    return 1;
   }
+  if (timings) diagnostics << timings->report();
+  return code;
 }
 
 }  // namespace zeltivor

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/wall_clock.h"
+#include "platform/terminal/frame_timings.h"
 
 namespace zeltivor {
 
@@ -31,6 +32,7 @@ TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& si
     : terminal_(terminal),
       signals_(signals),
       speaker_(settings.speaker),
+      timings_(settings.timings),
       writer_(terminal.controls(settings.colourDepth, settings.blockCharacters)) {
   takeSize();
 }
@@ -42,7 +44,9 @@ Cycles TerminalPlatform::now() {
 void TerminalPlatform::pumpEvents(KeyQueue& keys) {
   handleSignals();
   if (!layout_) waitUntilLargeEnough();
+  const std::size_t queued = keys.size();
   terminal_.readKeys(keys);
+  if (timings_ != nullptr && keys.size() > queued) timings_->keysRead(now());
 }
 
 void TerminalPlatform::present(const Screen& screen) {
@@ -127,7 +131,9 @@ void TerminalPlatform::draw() {
   send(writer_.update(renderCells(*screen_, size_.columns, size_.rows, *layout_)));
   shownRevision_ = revision;
   framePending_ = false;
-  nextFrameAt_ = now() + FrameInterval;
+  const Cycles shown = now();
+  nextFrameAt_ = shown + FrameInterval;
+  if (timings_ != nullptr) timings_->frameShown(shown);
 }
 
 void TerminalPlatform::waitForEvent(std::optional<Cycles> deadline, bool watchInput) {

@@ -12,6 +12,7 @@
 
 namespace zeltivor {
 
+class FrameTimings;
 class SdlSpeaker;
 
 // The game in a terminal: the picture as coloured half cells with the screen's text as
@@ -22,7 +23,8 @@ class TerminalPlatform final : public Platform {
   struct Settings {
     ColourDepth colourDepth = ColourDepth::Indexed256;
     bool blockCharacters = true;
-    SdlSpeaker* speaker = nullptr;  // none: silent, at the same pace
+    SdlSpeaker* speaker = nullptr;    // none: silent, at the same pace
+    FrameTimings* timings = nullptr;  // none: nothing measured
   };
 
   TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals, const Settings& settings);
@@ -53,6 +55,7 @@ class TerminalPlatform final : public Platform {
   CursesTerminal& terminal_;
   TerminalSignals& signals_;
   SdlSpeaker* speaker_;
+  FrameTimings* timings_;
   FrameWriter writer_;
   TerminalSize size_;
   std::optional<PictureLayout> layout_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -326,6 +327,38 @@ TEST(ModeTest, ClearScreenBlanksEverythingAndHomesTheCursor) {
   EXPECT_EQ(screen.characterAt(12, 12), ' ');
   EXPECT_EQ(screen.cursorRow(), 1);
   EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace zeltivor
+
+namespace zeltivor {
+namespace {
+
+TEST(RevisionTest, GrowsWithEveryVisibleChangeAndOnlyThen) {
+  Screen screen;
+  screen.enterGraphicsMode();
+  ImageStore dot;
+  dot.resize(1, 1);
+  dot.setPixel(0, 0, 1);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"palette", [&] { screen.selectPalette(0); }},
+      {"text", [&] { screen.moveCursor(3, 3), screen.printText("A"); }},
+      {"image", [&] { screen.xorImage(10, 10, dot); }},
+      {"ring", [&] { screen.drawEllipse(100, 100, 16, 1, 0.0f, 0.7f); }},
+      {"fill", [&] { screen.fillArea(100, 100, 2, 1); }},
+      {"status line", [&] { screen.clearStatusLine(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const std::uint64_t before = screen.revision();
+    change();
+    EXPECT_GT(screen.revision(), before) << name;
+  }
+  const std::uint64_t before = screen.revision();
+  screen.selectPalette(2);  // the palette in force already
+  screen.moveCursor(5, 5);
+  screen.printText("");
+  EXPECT_EQ(screen.revision(), before);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ class DataReader {
 
   // The next comma-separated value, as the nearest single-precision number.
   float readNumber();
-  void restore() { line_ = 0, offset_ = 0; }
+  void restore() {
+    line_ = 0;
+    offset_ = 0;
+  }
 
  private:
   std::span<const std::string_view> lines_;

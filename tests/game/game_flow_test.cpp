@@ -109,7 +109,7 @@ TEST_P(FirstMoverAnswerTest, OnlyNLetsTheComputerMoveFirst) {
   const auto& [answer, computerFirst] = GetParam();
   const PlayedRun run = play(TitleKeys + answer);
   EXPECT_EQ(run.has(picks(4)), computerFirst);
-  EXPECT_EQ(run.state, computerFirst ? GameState::HumanTurn : GameState::HumanTurn);
+  EXPECT_EQ(run.state, GameState::HumanTurn);  // either way the human is to move next
   EXPECT_EQ(run.trace[run.trace.size() - 3], Labels);
   EXPECT_EQ(run.variables.board.cellAt(4, 1), computerFirst ? ComputerPiece : EmptyCell);
 }

@@ -12,8 +12,8 @@ struct NamedKey {
   Key key;
 };
 
-const std::array<NamedKey, 25>& namedKeys() {
-  static const std::array<NamedKey, 25> keys{{
+const std::array<NamedKey, 24>& namedKeys() {
+  static const std::array<NamedKey, 24> keys{{
       {"ENTER", KeyText::Enter},
       {"ESC", KeyText::Escape},
       {"BACKSPACE", KeyText::Backspace},
@@ -38,19 +38,20 @@ const std::array<NamedKey, 25>& namedKeys() {
       {"PGDN", extendedKey(ScanCode::PageDown)},
       {"INS", extendedKey(ScanCode::Insert)},
       {"DEL", extendedKey(ScanCode::Delete)},
-      {"{", ordinaryKey('{')},
   }};
   return keys;
 }
 
 std::optional<Key> keyNamed(std::string_view name) {
   for (const NamedKey& named : namedKeys()) {
-    if (named.name == name && name != "{") return named.key;
+    if (named.name == name) return named.key;
   }
   return std::nullopt;
 }
 
-bool isPrintable(char c) { return c >= ' ' && c <= '~'; }
+bool isPrintable(char c) {
+  return c >= ' ' && c <= '~';
+}
 
 }  // namespace
 
@@ -86,8 +87,9 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view s
 }
 
 std::string formatKey(const Key& key) {
+  if (key == "{") return "{{";
   for (const NamedKey& named : namedKeys()) {
-    if (named.key == key) return named.name == "{" ? "{{" : "{" + std::string(named.name) + "}";
+    if (named.key == key) return "{" + std::string(named.name) + "}";
   }
   return key;
 }

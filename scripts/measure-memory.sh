@@ -3,14 +3,11 @@
 # by replays (1000 unless a number is given), played with and without the trace. Fails when a
 # run peaks at 10 MB or more, or does not play every game to its end.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZELTIVOR_BENCH_BUILD:-$root/build-bench}
 games=${1:-1000}
 limit_kb=10240
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELTIVOR_TESTS=OFF \
-  -DZELTIVOR_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target zeltivor zeltivor_soak -j "$(nproc)"
+# shellcheck source=scripts/bench-tree.sh
+source "$(dirname "$0")/bench-tree.sh"
+build_bench_targets zeltivor zeltivor_soak
 
 keys=$("$build/bench/zeltivor_soak" --keys "$games")
 # One argument may hold at most 128 KiB on Linux.

@@ -16,12 +16,8 @@ work=$(mktemp -d)
 session=""
 readonly TIMEOUT_SECONDS=20
 
-tm() { tmux -u -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/terminal-session.sh
+source "$(dirname "$0")/terminal-session.sh"
 
 fail() {
   echo "FAIL [$session]: $*" >&2

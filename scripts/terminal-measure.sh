@@ -14,18 +14,15 @@ seconds=${2:-10}
 export LC_ALL=C.UTF-8
 socket="zeltivor-measure-$$"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-terminal.XXXXXX")
-ticks_per_second=$(getconf CLK_TCK)
 readonly TIMEOUT_SECONDS=20
 session=""
 pid=""
 report=""
 
-tm() { tmux -u -L "$socket" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/terminal-session.sh
+source "$(dirname "$0")/terminal-session.sh"
+# shellcheck source=scripts/cpu-share.sh
+source "$(dirname "$0")/cpu-share.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -78,18 +75,6 @@ wait_for_text() {
   done
 }
 
-# The percentage of one core the game used over the given seconds.
-cpu_percent() {
-  local before after start end
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  start=$(date +%s%N)
-  sleep "$1"
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  end=$(date +%s%N)
-  awk -v t="$((after - before))" -v hz="$ticks_per_second" -v ns="$((end - start))" \
-    'BEGIN {printf "%.2f", 100 * (t / hz) / (ns / 1e9)}'
-}
-
 step "start to first picture"
 for run in 1 2 3 4 5; do
   start_game
@@ -103,7 +88,7 @@ step "CPU while the title page flickers ($seconds s)"
 start_game
 wait_for_text "HIT ANY KEY TO CONTINUE"
 sleep 1
-flicker=$(cpu_percent "$seconds")
+flicker=$(cpu_percent "$pid" "$seconds")
 echo "  $flicker % of one core (limit 5 %)"
 
 step "CPU while waiting for a key ($seconds s)"
@@ -113,7 +98,7 @@ for key in a b c d; do
 done
 wait_for_text "DO YOU WANT TO GO FIRST\? \(Y/N\)"
 sleep 1
-waiting=$(cpu_percent "$seconds")
+waiting=$(cpu_percent "$pid" "$seconds")
 echo "  $waiting % of one core (limit 1 %)"
 
 step "key press to picture"

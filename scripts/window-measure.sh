@@ -13,19 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window-session.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ZELTIVOR_REPORT_TIMINGS=1
-ticks_per_second=$(getconf CLK_TCK)
-
-# The percentage of one core the game used over the given seconds.
-cpu_percent() {
-  local seconds=$1 before after start end
-  before=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
-  start=$(date +%s%N)
-  sleep "$seconds"
-  after=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
-  end=$(date +%s%N)
-  awk -v t="$((after - before))" -v hz="$ticks_per_second" -v ns="$((end - start))" \
-    'BEGIN {printf "%.2f", 100 * (t / hz) / (ns / 1e9)}'
-}
+# shellcheck source=scripts/cpu-share.sh
+source "$here/cpu-share.sh"
 
 # Milliseconds of the report lines that start with the given words: count, median, highest.
 summarise() {
@@ -46,13 +35,13 @@ done
 step "CPU while the title page flickers (10 s)"
 start_window
 sleep 1
-flicker=$(cpu_percent 10)
+flicker=$(cpu_percent "$game_pid" 10)
 echo "  $flicker % of one core (limit 5 %)"
 
 step "CPU while waiting for a key (10 s)"
 xdotool key --delay 200 a b c d y || fail "xdotool could not type"
 sleep 1
-waiting=$(cpu_percent 10)
+waiting=$(cpu_percent "$game_pid" 10)
 echo "  $waiting % of one core (limit 1 %)"
 
 step "key press to picture"

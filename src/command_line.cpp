@@ -79,8 +79,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       }
       valued->second(attached ? *attached : arguments[++i]);
     } else {
-      return CommandLineError{"unknown option '" + std::string(arguments[i]) +
-                              "' (try --help)"};
+      return CommandLineError{"unknown option '" + std::string(arguments[i]) + "' (try --help)"};
     }
   }
   if (headlessOnlyGiven && line.frontEnd != FrontEndChoice::Headless && !line.help) {

@@ -14,20 +14,35 @@ namespace {
 
 constexpr int GamePalette = 2;
 
-bool isYes(const Key& key) { return key == "Y" || key == "y"; }
-bool isNo(const Key& key) { return key == "N" || key == "n"; }
+bool isYes(const Key& key) {
+  return key == "Y" || key == "y";
+}
+bool isNo(const Key& key) {
+  return key == "N" || key == "n";
+}
 
 }  // namespace
 
 void GameFlow::run() {
   while (state_ != GameState::Shutdown) {
     switch (state_) {
-      case GameState::GameSetup: state_ = gameSetup(); break;
-      case GameState::FirstMoverQuestion: state_ = firstMoverQuestion(); break;
-      case GameState::HumanTurn: state_ = humanTurn(); break;
-      case GameState::ComputerTurn: state_ = computerTurn(); break;
-      case GameState::ReplayQuestion: state_ = replayQuestion(); break;
-      case GameState::Shutdown: break;
+      case GameState::GameSetup:
+        state_ = gameSetup();
+        break;
+      case GameState::FirstMoverQuestion:
+        state_ = firstMoverQuestion();
+        break;
+      case GameState::HumanTurn:
+        state_ = humanTurn();
+        break;
+      case GameState::ComputerTurn:
+        state_ = computerTurn();
+        break;
+      case GameState::ReplayQuestion:
+        state_ = replayQuestion();
+        break;
+      case GameState::Shutdown:
+        break;
     }
   }
   shutdown();
@@ -71,8 +86,7 @@ GameState GameFlow::humanTurn() {
 GameState GameFlow::computerTurn() {
   Board& board = variables_.board;
   // Row 25 keeps what it showed while the computer thinks.
-  variables_.moveColumn =
-      chooseComputerColumn(board, variables_.weights, machine_.random());
+  variables_.moveColumn = chooseComputerColumn(board, variables_.weights, machine_.random());
   if (variables_.moveColumn == 0) return announceOnStatusLine(12, "T I E  G A M E ...");
   Screen& screen = machine_.screen();
   screen.clearStatusLine();

@@ -8,7 +8,14 @@
 
 namespace zeltivor {
 
-enum class GameState { GameSetup, FirstMoverQuestion, HumanTurn, ComputerTurn, ReplayQuestion, Shutdown };
+enum class GameState {
+  GameSetup,
+  FirstMoverQuestion,
+  HumanTurn,
+  ComputerTurn,
+  ReplayQuestion,
+  Shutdown
+};
 
 // Every variable the program keeps for the whole run; a replay sets all of it back at once.
 struct GameVariables {

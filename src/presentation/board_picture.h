@@ -12,8 +12,12 @@ struct CheckerImages {
 };
 
 // Hole centre of board column c and row r (row 1 at the bottom).
-constexpr int holeCentreX(int column) { return 42 + 32 * (column - 1); }
-constexpr int holeCentreY(int row) { return 12 + 23 * (8 - row); }
+constexpr int holeCentreX(int column) {
+  return 42 + 32 * (column - 1);
+}
+constexpr int holeCentreY(int row) {
+  return 12 + 23 * (8 - row);
+}
 
 // Graphics mode on, both checker images made, the 64 holes drawn and the column labels on the
 // status line, nothing else on the screen.

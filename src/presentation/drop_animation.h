@@ -7,8 +7,12 @@
 namespace zeltivor {
 
 // Left edge of the falling image for each column, and the bound of its top edge for each row.
-constexpr int dropColumnX(int column) { return 20 + 32 * (column - 1); }
-constexpr int dropRowLimit(int row) { return 23 * (8 - row); }
+constexpr int dropColumnX(int column) {
+  return 20 + 32 * (column - 1);
+}
+constexpr int dropRowLimit(int row) {
+  return 23 * (8 - row);
+}
 
 // Shows the checker of the cell (column, row) falling into its hole with a falling tone and
 // leaves it resting there. The image follows the cell's content.

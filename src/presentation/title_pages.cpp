@@ -4,7 +4,6 @@
 
 namespace zeltivor {
 
-
 namespace {
 
 constexpr bool allTitlesHaveTheirLength() {

@@ -35,7 +35,9 @@ inline const Key Backspace = "\b";
 inline const Key Tab = "\t";
 }  // namespace KeyText
 
-inline Key ordinaryKey(char character) { return Key(1, character); }
+inline Key ordinaryKey(char character) {
+  return Key(1, character);
+}
 
 inline Key extendedKey(std::uint8_t scanCode) {
   return Key{'\0', static_cast<char>(scanCode)};

@@ -16,7 +16,9 @@ int roundToInt(double number) {
 
 namespace {
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // The length of the decimal number (sign, digits, point, exponent) at the start of text.
 std::size_t numberLength(std::string_view text) {

@@ -36,7 +36,9 @@ void HeadlessPlatform::keyWaitBegins(const Screen& screen) {
   if (!error.empty() && !screenshotError_) screenshotError_ = error;
 }
 
-void HeadlessPlatform::keyTaken(const Key& key) { traceLine("key " + formatKey(key)); }
+void HeadlessPlatform::keyTaken(const Key& key) {
+  traceLine("key " + formatKey(key));
+}
 
 void HeadlessPlatform::keyPollFoundNothing() {
   traceLine("end");
@@ -53,7 +55,9 @@ void HeadlessPlatform::toneRequested(int frequencyHz, int durationIn32ndTicks) {
   traceLine("tone " + std::to_string(frequencyHz) + " " + std::to_string(durationIn32ndTicks));
 }
 
-void HeadlessPlatform::programEnds(const Screen& /*screen*/) { traceLine("exit"); }
+void HeadlessPlatform::programEnds(const Screen& /*screen*/) {
+  traceLine("exit");
+}
 
 void HeadlessPlatform::traceLine(const std::string& line) {
   if (settings_.trace) *settings_.trace << line << '\n';

@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "game/game_flow.h"
+#include "opponent/weight_table.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_writer.h"
-#include "opponent/weight_table.h"
 
 namespace zeltivor {
 
@@ -23,8 +23,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::error_code failure;
     std::filesystem::create_directories(*options.screenshotFolder, failure);
     if (failure) {
-      errors << "zeltivor: cannot make " << *options.screenshotFolder << ": "
-             << failure.message() << '\n';
+      errors << "zeltivor: cannot make " << *options.screenshotFolder << ": " << failure.message()
+             << '\n';
       return 1;
     }
   }

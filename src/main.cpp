@@ -12,7 +12,7 @@ namespace {
 
 constexpr int UsageError = 2;
 
-zeltivor::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced) {
+zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced) {
   return {line.squarePixels, line.fullscreen, line.mute, forced};
 }
 
@@ -20,19 +20,19 @@ int play(const zeltivor::CommandLine& line) {
   using zeltivor::FrontEndChoice;
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
-      return zeltivor::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
+      return zeltivor::headless::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
                                    std::cout, std::cerr);
     case FrontEndChoice::Terminal:
-      return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
+      return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
     case FrontEndChoice::Window:
-      return std::get<int>(zeltivor::playInWindow(windowOptions(line, true), std::cerr));
+      return std::get<int>(zeltivor::sdl::playInWindow(windowOptions(line, true), std::cerr));
     case FrontEndChoice::Automatic: {
-      const auto played = zeltivor::playInWindow(windowOptions(line, false), std::cerr);
+      const auto played = zeltivor::sdl::playInWindow(windowOptions(line, false), std::cerr);
       if (const int* exitCode = std::get_if<int>(&played)) return *exitCode;
       // With no display to open a window on, a terminal on both ends is the place to play.
-      if (zeltivor::terminalAvailable())
-        return zeltivor::runTerminalFrontEnd({line.mute}, std::cerr);
-      std::cerr << "zeltivor: no display (" << std::get<zeltivor::NoDisplay>(played).reason
+      if (zeltivor::terminal::terminalAvailable())
+        return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
+      std::cerr << "zeltivor: no display (" << std::get<zeltivor::sdl::NoDisplay>(played).reason
                 << ") and no terminal to play in; try --headless (see --help)\n";
       return 1;
     }

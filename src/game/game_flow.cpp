@@ -132,9 +132,4 @@ bool GameFlow::dropCompletesFour(char piece) {
       LineScan(variables_.board, variables_.moveColumn, variables_.moveRow, piece));
 }
 
-void playZeltivor(Platform& platform) {
-  Machine machine(platform, WeightDataLines);
-  GameFlow(machine).run();
-}
-
 }  // namespace zeltivor

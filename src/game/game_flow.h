@@ -56,7 +56,4 @@ class GameFlow {
   GameState state_ = GameState::GameSetup;
 };
 
-// Plays the whole program on a platform.
-void playZeltivor(Platform& platform);
-
 }  // namespace zeltivor

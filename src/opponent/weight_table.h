@@ -8,9 +8,9 @@
 
 namespace zeltivor {
 
-// The two built-in data lines of weights: 1 to 8 for the computer's own lines, 9 to 16 for the
-// human's lines that a move would cut.
-extern const std::array<std::string_view, 2> WeightDataLines;
+// The program's two built-in data lines of weights: 1 to 8 for the computer's own lines, 9 to 16
+// for the human's lines that a move would cut.
+std::span<const std::string_view> builtInWeightLines();
 
 // Sixteen single-precision weights, numbered 1 to 16.
 class WeightTable {

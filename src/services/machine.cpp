@@ -6,26 +6,38 @@
 
 namespace zeltivor {
 
-Machine::Machine(Platform& platform, std::span<const std::string_view> dataLines)
-    : platform_(platform), data_(dataLines) {
-  screen_.setRowObserver([this](int row) { platform_.textRowChanged(row, screen_); });
+namespace {
+
+// Stands in for a missing observer, so that the machine never asks whether there is one.
+RunObserver& unobserved() {
+  static RunObserver nobody;
+  return nobody;
+}
+
+}  // namespace
+
+Machine::Machine(Platform& platform, std::span<const std::string_view> dataLines,
+                 RunObserver* observer)
+    : platform_(platform), observer_(observer != nullptr ? *observer : unobserved()),
+      data_(dataLines) {
+  screen_.setRowObserver([this](int row) { observer_.textRowChanged(row, screen_); });
 }
 
 Key Machine::pollKey() {
   platform_.pumpEvents(keys_);
   if (keys_.empty()) {
-    platform_.keyPollFoundNothing();
+    observer_.keyPollFoundNothing();
     return {};
   }
   Key key = std::move(keys_.front());
   keys_.pop_front();
-  platform_.keyTaken(key);
+  observer_.keyTaken(key);
   return key;
 }
 
 void Machine::beginKeyWait() {
   platform_.present(screen_);
-  platform_.keyWaitBegins(screen_);
+  observer_.keyWaitBegins(screen_);
 }
 
 Key Machine::waitForKey() {
@@ -41,7 +53,7 @@ void Machine::playTone(int frequencyHz, double durationTicks) {
   assert(frequencyHz >= 37 && "the speaker sounds nothing below 37 Hz");
   assert(durationTicks >= 0.0 && durationTicks < 65536.0);
   const auto durationIn32nds = static_cast<int>(std::llround(durationTicks * 32.0));
-  platform_.toneRequested(frequencyHz, durationIn32nds);
+  observer_.toneRequested(frequencyHz, durationIn32nds);
   // A request made while the previous tone sounds starts exactly at its end: no gap.
   const Cycles start = std::max(platform_.now(), toneEnd_);
   waitUntil(start);
@@ -68,7 +80,7 @@ void Machine::restartDevices() {
 
 void Machine::exitProgram() {
   screen_.restoreStartMode();
-  platform_.programEnds(screen_);
+  observer_.programEnds(screen_);
 }
 
 void Machine::waitUntil(Cycles deadline) {

@@ -7,6 +7,7 @@
 #include "services/keys.h"
 #include "services/platform.h"
 #include "services/random.h"
+#include "services/run_observer.h"
 #include "services/screen.h"
 #include "services/timeline.h"
 
@@ -16,7 +17,9 @@ namespace zeltivor {
 // with every wait handed over to the platform so that a waiting program costs nothing.
 class Machine {
  public:
-  Machine(Platform& platform, std::span<const std::string_view> dataLines);
+  // The observer, if any, hears of every key wait, key, text row, tone request and the end.
+  Machine(Platform& platform, std::span<const std::string_view> dataLines,
+          RunObserver* observer = nullptr);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -47,6 +50,7 @@ class Machine {
   void waitUntil(Cycles deadline);
 
   Platform& platform_;
+  RunObserver& observer_;
   Screen screen_;
   KeyQueue keys_;
   RandomGenerator random_;

@@ -33,14 +33,6 @@ class Platform {
   virtual void startTone(const Tone& tone) = 0;
   // Silences the speaker at once, dropping every tone not yet played.
   virtual void stopTones() = 0;
-
-  // What the program did, for a front end that reports it (the headless trace).
-  virtual void keyWaitBegins(const Screen& /*screen*/) {}
-  virtual void keyTaken(const Key& /*key*/) {}
-  virtual void keyPollFoundNothing() {}
-  virtual void textRowChanged(int /*row*/, const Screen& /*screen*/) {}
-  virtual void toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {}
-  virtual void programEnds(const Screen& /*screen*/) {}
 };
 
 }  // namespace zeltivor

@@ -2,22 +2,25 @@
 
 #include <cassert>
 #include <cstdio>
-#include <iterator>
 
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_writer.h"
 #include "services/screen.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
+
+KeySource typedAhead(std::vector<Key> keys) {
+  return [keys = std::move(keys), next = std::size_t{0}]() mutable -> std::optional<Key> {
+    if (next == keys.size()) return std::nullopt;
+    return std::move(keys[next++]);
+  };
+}
 
 HeadlessPlatform::HeadlessPlatform(Settings settings) : settings_(std::move(settings)) {}
 
 void HeadlessPlatform::pumpEvents(KeyQueue& keys) {
-  if (keysTyped_) return;
-  keys.insert(keys.end(), std::make_move_iterator(settings_.keys.begin()),
-              std::make_move_iterator(settings_.keys.end()));
-  std::vector<Key>().swap(settings_.keys);  // the queue holds them now
-  keysTyped_ = true;
+  if (!keys.empty()) return;
+  if (auto key = settings_.keys()) keys.push_back(std::move(*key));
 }
 
 void HeadlessPlatform::sleepUntil(std::optional<Cycles> deadline) {
@@ -63,4 +66,4 @@ void HeadlessPlatform::traceLine(const std::string& line) {
   if (settings_.trace) *settings_.trace << line << '\n';
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -8,15 +8,23 @@
 
 #include "services/keys.h"
 #include "services/platform.h"
+#include "services/run_observer.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
-// Plays the game from keys typed ahead, on virtual time: every wait returns at once and moves
-// the clock on. Optionally traces what the program did and saves the picture at every key wait.
-class HeadlessPlatform final : public Platform {
+// Types the next key of a script, or none once the script is used up.
+using KeySource = std::function<std::optional<Key>()>;
+
+// A key source over keys already in hand, typed in order.
+KeySource typedAhead(std::vector<Key> keys);
+
+// Plays the game from a script of keys on virtual time: every wait returns at once and moves
+// the clock on, and a key poll that finds none ends the run. As the run's observer it traces
+// what the program did and saves the picture at every key wait.
+class HeadlessPlatform final : public Platform, public RunObserver {
  public:
   struct Settings {
-    std::vector<Key> keys;
+    KeySource keys;
     std::ostream* trace = nullptr;                // one event a line, or none
     std::optional<std::string> screenshotFolder;  // a PNG at every key wait
   };
@@ -24,6 +32,8 @@ class HeadlessPlatform final : public Platform {
   explicit HeadlessPlatform(Settings settings);
 
   Cycles now() override { return now_; }
+  // The script's keys arrive one at a time, whenever none is waiting: to the game this is the
+  // same as every key typed ahead, and a script of any length is never held whole.
   void pumpEvents(KeyQueue& keys) override;
   void present(const Screen& /*screen*/) override {}
   void sleepUntil(std::optional<Cycles> deadline) override;
@@ -44,10 +54,9 @@ class HeadlessPlatform final : public Platform {
   void traceLine(const std::string& line);
 
   Settings settings_;
-  bool keysTyped_ = false;
   Cycles now_ = 0;
   int keyWaits_ = 0;
   std::optional<std::string> screenshotError_;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -5,13 +5,12 @@
 #include <system_error>
 #include <variant>
 
-#include "game/game_flow.h"
-#include "opponent/weight_table.h"
+#include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_writer.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
   auto parsed = parseKeyScript(options.keys);
@@ -28,18 +27,15 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       return 1;
     }
   }
-  HeadlessPlatform platform({std::move(std::get<std::vector<Key>>(parsed)),
+  HeadlessPlatform platform({typedAhead(std::move(std::get<std::vector<Key>>(parsed))),
                              options.trace ? &out : nullptr, options.screenshotFolder});
-  Machine machine(platform, WeightDataLines);
-  try {
-    GameFlow(machine).run();
-  } catch (const ProgramStopped&) {
-    // The keys ran out: the run ends here, as a scripted run should.
-  }
+  // Running out of keys ends a scripted run as well as the program's own exit does.
+  ZeltivorRun run(platform, &platform);
+  run.play();
   out.flush();
   std::string failure = platform.screenshotError().value_or("");
   if (options.screenshot && failure.empty()) {
-    failure = writeScreenPng(machine.screen(), *options.screenshot);
+    failure = writeScreenPng(run.machine().screen(), *options.screenshot);
   }
   if (!failure.empty()) {
     errors << "zeltivor: " << failure << '\n';
@@ -48,4 +44,4 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   return 0;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

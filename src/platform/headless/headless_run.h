@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
 struct HeadlessOptions {
   std::string keys;  // the key script
@@ -17,4 +17,4 @@ struct HeadlessOptions {
 // or the keys ran out), 2 for a bad key script, 1 when a picture could not be written.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string formatKey(const Key& key) {
   return key;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -7,7 +7,7 @@
 
 #include "services/keys.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
 // A script of keys: each printable character is one ordinary key, {NAME} one special key
 // ({ENTER}, {ESC}, {F1} ...) and {{ the key "{".
@@ -19,4 +19,4 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view s
 // A key written in the same notation.
 std::string formatKey(const Key& key);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -9,7 +9,7 @@
 
 #include "services/palette.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string writeScreenPng(const Screen& screen, const std::string& path) {
   return {};
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

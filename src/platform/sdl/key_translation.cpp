@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::vector<Key> keysForText(std::string_view utf8) {
   return keys;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

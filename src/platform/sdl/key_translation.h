@@ -8,7 +8,7 @@
 
 #include "services/keys.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 // The key text of a key press that types no character: Enter, Escape, Backspace, Tab, the
 // function, cursor and editing keys (the keypad's too, while it does not type digits) and Ctrl
@@ -20,4 +20,4 @@ std::optional<Key> keyForKeyPress(const SDL_Keysym& key);
 // Characters that code page lacks give no key.
 std::vector<Key> keysForText(std::string_view utf8);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

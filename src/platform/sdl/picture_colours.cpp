@@ -4,7 +4,7 @@
 
 #include "services/palette.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 void paintPicture(const Picture& picture, int palette, std::span<std::uint32_t> pixels, int pitch) {
   std::array<std::uint32_t, 4> argb{};
@@ -20,4 +20,4 @@ void paintPicture(const Picture& picture, int palette, std::span<std::uint32_t> 
   }
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

@@ -4,7 +4,7 @@
 
 #include "services/screen.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 namespace {
 
@@ -43,4 +43,4 @@ Size defaultWindowSize(Size usableDesktop, PixelShape shape) {
   return {unit.width * multiple, unit.height * multiple};
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

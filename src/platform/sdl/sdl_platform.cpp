@@ -4,12 +4,11 @@
 #include <thread>
 
 #include "platform/sdl/key_translation.h"
-#include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/clock/wall_clock.h"
 #include "services/screen.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 namespace {
 
@@ -20,13 +19,9 @@ bool isEnter(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
-double milliseconds(Cycles duration) {
-  return static_cast<double>(duration) * 1000.0 / TimerHz;
-}
-
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlWindow& window, SdlSpeaker* speaker, std::ostream* timings)
+SdlPlatform::SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings)
     : window_(window),
       speaker_(speaker),
       timings_(timings),
@@ -79,7 +74,7 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
 }
 
 void SdlPlatform::noteKeyArrived() {
-  if (timings_ != nullptr && !keyArrived_) keyArrived_ = wallClockNow();
+  if (timings_ != nullptr) timings_->keysRead(wallClockNow());
 }
 
 void SdlPlatform::present(const Screen& screen) {
@@ -112,18 +107,7 @@ void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
   nextShow_ = start + refreshPeriod_;
   const Cycles shown = wallClockNow();
   showCost_ = std::max(shown - start, showCost_ - showCost_ / 8);
-  if (timings_ != nullptr) reportTimings(shown);
-}
-
-void SdlPlatform::reportTimings(Cycles shown) {
-  if (!firstPictureReported_) {
-    *timings_ << "timing: first picture " << milliseconds(shown) << " ms after start\n";
-    firstPictureReported_ = true;
-  }
-  if (keyArrived_) {
-    *timings_ << "timing: key to picture " << milliseconds(shown - *keyArrived_) << " ms\n";
-    keyArrived_.reset();
-  }
+  if (timings_ != nullptr) timings_->frameShown(shown);
 }
 
 void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
@@ -154,4 +138,4 @@ void SdlPlatform::stopTones() {
   if (speaker_ != nullptr) speaker_->stopTones();
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

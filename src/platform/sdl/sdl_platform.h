@@ -3,13 +3,13 @@
 #include <SDL.h>
 
 #include <optional>
-#include <ostream>
 
+#include "platform/audio/speaker.h"
+#include "platform/clock/frame_timings.h"
 #include "services/platform.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
-class SdlSpeaker;
 class SdlWindow;
 
 // The game's outside world in a window: real time on the wall clock, keys from SDL's events,
@@ -17,9 +17,9 @@ class SdlWindow;
 // speaker (or none).
 class SdlPlatform final : public Platform {
  public:
-  // With `timings`, writes when the first picture appeared and how long each key took to show
-  // its effect, one line each.
-  SdlPlatform(SdlWindow& window, SdlSpeaker* speaker, std::ostream* timings);
+  // Without a speaker the game plays silently at the same pace; with `timings`, tells when the
+  // first picture appeared and how long each key took to show its effect.
+  SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings);
 
   Cycles now() override;
   void pumpEvents(KeyQueue& keys) override;
@@ -35,11 +35,10 @@ class SdlPlatform final : public Platform {
   void showIfDue(std::optional<Cycles> deadline);
   bool canShowBefore(Cycles time, std::optional<Cycles> deadline) const;
   void noteKeyArrived();
-  void reportTimings(Cycles shown);
 
   SdlWindow& window_;
-  SdlSpeaker* speaker_;
-  std::ostream* timings_;
+  Speaker* speaker_;
+  FrameTimings* timings_;
   Cycles refreshPeriod_;
   const Screen* screen_ = nullptr;
   bool pictureWaiting_ = false;  // the screen changed since it was last shown
@@ -47,8 +46,6 @@ class SdlPlatform final : public Platform {
   std::optional<std::uint64_t> shownRevision_;
   Cycles nextShow_ = 0;
   Cycles showCost_;  // a recent high of how long showing a picture takes
-  std::optional<Cycles> keyArrived_;
-  bool firstPictureReported_ = false;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

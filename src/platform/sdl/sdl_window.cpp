@@ -4,7 +4,7 @@
 
 #include "platform/sdl/picture_colours.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 namespace {
 
@@ -117,4 +117,4 @@ int SdlWindow::refreshMicroseconds() const {
   return 1'000'000 / hz;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

@@ -9,7 +9,7 @@
 #include "platform/sdl/picture_layout.h"
 #include "services/screen.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 // The game's window: shows the picture crisply scaled and letterboxed, keeps it on screen
 // through resizes and exposures, and switches to and from desktop fullscreen.
@@ -47,4 +47,4 @@ class SdlWindow {
   PixelShape shape_;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

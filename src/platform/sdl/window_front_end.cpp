@@ -7,12 +7,13 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game_flow.h"
+#include "game/zeltivor_run.h"
+#include "platform/audio/sdl_audio_speaker.h"
+#include "platform/clock/frame_timings.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_window.h"
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 namespace {
 
@@ -85,15 +86,13 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
     return Failure;
   }
   const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
-  const auto speaker = options.mute ? nullptr : SdlSpeaker::open(diagnostics);
-  SdlPlatform platform(*window, speaker.get(),
-                       std::getenv("ZELTIVOR_REPORT_TIMINGS") != nullptr ? &diagnostics : nullptr);
-  try {
-    playZeltivor(platform);
-  } catch (const ProgramStopped&) {
-    // Closed or stopped by a signal: the window and the speaker close on the way out.
-  }
+  const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
+  std::optional<FrameTimings> timings;
+  if (frameTimingsRequested()) timings.emplace(diagnostics);
+  SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr);
+  // Closed or stopped by a signal, the window and the speaker close on the way out.
+  playZeltivor(platform);
   return 0;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 
 struct WindowOptions {
   bool squarePixels = false;  // the picture unstretched instead of at the monitor's 4:3
@@ -24,4 +24,4 @@ struct NoDisplay {
 // instead.
 std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ostream& diagnostics);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

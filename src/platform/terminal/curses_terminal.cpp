@@ -14,7 +14,7 @@
 #undef columns
 #undef lines
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -214,4 +214,4 @@ std::string CursesTerminal::restoreSequence() const {
   return capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

@@ -8,7 +8,7 @@
 #include "platform/terminal/terminal_colours.h"
 #include "services/keys.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 struct TerminalSize {
   int columns = 0;
@@ -55,4 +55,4 @@ class CursesTerminal {
   std::unique_ptr<Session> session_;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

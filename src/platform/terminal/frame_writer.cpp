@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -94,4 +94,4 @@ void FrameWriter::useColours(Rgb foreground, Rgb background, std::string& out) {
   }
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

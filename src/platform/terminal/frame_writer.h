@@ -7,7 +7,7 @@
 #include "platform/terminal/terminal_cells.h"
 #include "services/palette.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 // How to tell one terminal to move its cursor and change its colours.
 struct TerminalControls {
@@ -47,4 +47,4 @@ class FrameWriter {
   std::optional<Rgb> background_;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

@@ -4,7 +4,7 @@
 #include <array>
 #include <cassert>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -101,4 +101,4 @@ CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureL
   return grid;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

@@ -6,7 +6,7 @@
 #include "services/palette.h"
 #include "services/screen.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 // One character cell of the terminal. A picture cell shows two colours, its upper and lower
 // half; a text cell shows a character of the screen's text in `ink` on a plain background.
@@ -56,4 +56,4 @@ struct PictureLayout {
 // real character, everything else the picture in half cells.
 CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureLayout& layout);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -68,4 +68,4 @@ int nearestBasicColour(Rgb colour) {
                    [](int index) { return BasicColours[index]; });
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

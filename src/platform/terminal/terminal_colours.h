@@ -4,7 +4,7 @@
 
 #include "services/palette.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 enum class ColourDepth { TrueColour, Indexed256, Basic8 };
 
@@ -20,4 +20,4 @@ int nearestIndexedColour(Rgb colour);
 // every colour of the game's palettes is one of them.
 int nearestBasicColour(Rgb colour);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

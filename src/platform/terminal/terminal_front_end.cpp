@@ -9,17 +9,18 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "game/game_flow.h"
-#include "platform/sdl/sdl_speaker.h"
+#include "game/zeltivor_run.h"
+#include "platform/audio/sdl_audio_speaker.h"
+#include "platform/clock/frame_timings.h"
 #include "platform/terminal/curses_terminal.h"
-#include "platform/terminal/frame_timings.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/terminal_signals.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -38,8 +39,8 @@ bool localeIsUtf8() {
 int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
                    std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
-  const std::unique_ptr<SdlSpeaker> speaker =
-      options.mute ? nullptr : SdlSpeaker::open(diagnostics);
+  const std::unique_ptr<SdlAudioSpeaker> speaker =
+      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
   TerminalSignals signals(STDOUT_FILENO);
   std::string error;
   const auto terminal = CursesTerminal::open(stdin, stdout, nullptr, error);
@@ -50,9 +51,7 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
   signals.armCrashRestore(terminal->restoreSequence());
   TerminalPlatform platform(*terminal, signals,
                             {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings});
-  try {
-    playZeltivor(platform);
-  } catch (const ProgramStopped&) {
+  if (playZeltivor(platform) == RunEnd::Stopped) {
     if (platform.stopSignal()) return SignalExitBase + *platform.stopSignal();
     if (platform.terminalLost()) return 1;
   }
@@ -71,8 +70,10 @@ int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostic
     return 1;
   }
   std::setlocale(LC_ALL, "");
+  // Held until the terminal is given back, so that writing them cannot garble the picture.
+  std::ostringstream heldTimings;
   std::optional<FrameTimings> timings;
-  if (std::getenv("ZELTIVOR_REPORT_TIMINGS") != nullptr) timings.emplace();
+  if (frameTimingsRequested()) timings.emplace(heldTimings);
   int code = 1;
   try {
     // The terminal is given back when playInTerminal's locals go, before anything is said here.
@@ -80,8 +81,8 @@ int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostic
   } catch (const std::exception& failure) {
     diagnostics << "zeltivor: " << failure.what() << '\n';
   }
-  if (timings) diagnostics << timings->report();
+  diagnostics << heldTimings.str();
   return code;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 struct TerminalOptions {
   bool mute = false;
@@ -16,4 +16,4 @@ bool terminalAvailable();
 // before the game takes the terminal or after it has given it back. Returns the exit code.
 int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostics);
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

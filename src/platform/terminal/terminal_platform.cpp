@@ -8,11 +8,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/sdl/sdl_speaker.h"
-#include "platform/sdl/wall_clock.h"
-#include "platform/terminal/frame_timings.h"
+#include "platform/clock/wall_clock.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -174,4 +172,4 @@ void TerminalPlatform::stop() {
   throw ProgramStopped{};
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

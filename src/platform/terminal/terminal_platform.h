@@ -8,12 +8,12 @@
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/audio/speaker.h"
+#include "platform/clock/frame_timings.h"
 #include "services/platform.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
-class FrameTimings;
-class SdlSpeaker;
 
 // The game in a terminal: the picture as coloured half cells with the screen's text as
 // characters, keys through curses, sound through the speaker when there is one, and sleeps in
@@ -23,7 +23,7 @@ class TerminalPlatform final : public Platform {
   struct Settings {
     ColourDepth colourDepth = ColourDepth::Indexed256;
     bool blockCharacters = true;
-    SdlSpeaker* speaker = nullptr;    // none: silent, at the same pace
+    Speaker* speaker = nullptr;       // none: silent, at the same pace
     FrameTimings* timings = nullptr;  // none: nothing measured
   };
 
@@ -54,7 +54,7 @@ class TerminalPlatform final : public Platform {
 
   CursesTerminal& terminal_;
   TerminalSignals& signals_;
-  SdlSpeaker* speaker_;
+  Speaker* speaker_;
   FrameTimings* timings_;
   FrameWriter writer_;
   TerminalSize size_;
@@ -67,4 +67,4 @@ class TerminalPlatform final : public Platform {
   bool terminalLost_ = false;
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

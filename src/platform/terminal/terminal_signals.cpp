@@ -11,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 namespace {
 
@@ -127,4 +127,4 @@ TerminalSignals::Arrived TerminalSignals::take() {
   return arrived;
 }
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

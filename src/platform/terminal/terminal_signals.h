@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 
 // The signals a terminal program must answer, turned into events a poll loop can wait for:
 // Ctrl+C, SIGTERM and SIGHUP stop the run, SIGWINCH says the terminal was resized, SIGCONT that
@@ -39,4 +39,4 @@ class TerminalSignals {
   int pipe_[2] = {-1, -1};
 };
 
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

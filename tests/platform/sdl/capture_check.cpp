@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sound_analysis.h"
+#include "platform/audio/sound_analysis.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/wall_clock.h"
+#include "platform/clock/wall_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_analysis.h"
+#include "platform/audio/sound_analysis.h"
 
 #include <cmath>
 #include <sstream>

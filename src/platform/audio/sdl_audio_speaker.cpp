@@ -1,11 +1,11 @@
-#include "platform/sdl/sdl_speaker.h"
+#include "platform/audio/sdl_audio_speaker.h"
 
 #include <SDL.h>
 
 #include <span>
 
-#include "platform/sdl/square_wave.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/audio/square_wave.h"
+#include "platform/clock/wall_clock.h"
 
 namespace zeltivor {
 
@@ -23,18 +23,18 @@ constexpr Cycles LeadMargin = cyclesFromMilliseconds(20);
 
 }  // namespace
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::open(std::ostream& diagnostics) {
+std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     diagnostics << "zeltivor: no sound (" << SDL_GetError() << "); playing silently\n";
     return nullptr;
   }
-  auto speaker = std::unique_ptr<SdlSpeaker>(new SdlSpeaker(0, nullptr, 0));
+  auto speaker = std::unique_ptr<SdlAudioSpeaker>(new SdlAudioSpeaker(0, nullptr, 0));
   SDL_AudioSpec wanted{};
   wanted.freq = WantedSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = WantedBufferSamples;
-  wanted.callback = &SdlSpeaker::fill;
+  wanted.callback = &SdlAudioSpeaker::fill;
   wanted.userdata = speaker.get();
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID device =
@@ -52,34 +52,34 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::open(std::ostream& diagnostics) {
   return speaker;
 }
 
-SdlSpeaker::SdlSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer,
+SdlAudioSpeaker::SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer,
                        Cycles lead)
     : device_(device), renderer_(std::move(renderer)), lead_(lead) {}
 
-SdlSpeaker::~SdlSpeaker() {
+SdlAudioSpeaker::~SdlAudioSpeaker() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlSpeaker::sampleRate() const {
+int SdlAudioSpeaker::sampleRate() const {
   return renderer_->sampleRate();
 }
 
-void SdlSpeaker::startTone(const Tone& tone) {
+void SdlAudioSpeaker::startTone(const Tone& tone) {
   SDL_LockAudioDevice(device_);
   renderer_->addTone(tone);
   SDL_UnlockAudioDevice(device_);
 }
 
-void SdlSpeaker::stopTones() {
+void SdlAudioSpeaker::stopTones() {
   SDL_LockAudioDevice(device_);
   renderer_->stop();
   SDL_UnlockAudioDevice(device_);
 }
 
-void SdlSpeaker::fill(void* speaker, std::uint8_t* stream, int length) {
-  auto& self = *static_cast<SdlSpeaker*>(speaker);
+void SdlAudioSpeaker::fill(void* speaker, std::uint8_t* stream, int length) {
+  auto& self = *static_cast<SdlAudioSpeaker*>(speaker);
   // The device has asked for these samples now; they stand for a time one lead ago.
   const std::span samples(reinterpret_cast<std::int16_t*>(stream),
                           static_cast<std::size_t>(length) / sizeof(std::int16_t));

@@ -1,4 +1,4 @@
-#include "platform/sdl/square_wave.h"
+#include "platform/audio/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/sound_analysis.h"
+#include "platform/audio/sound_analysis.h"
 
 namespace zeltivor {
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "platform/audio/speaker.h"
 #include "services/timeline.h"
 
 namespace zeltivor {
@@ -11,17 +12,17 @@ namespace zeltivor {
 class SquareWaveRenderer;
 
 // The loudspeaker through SDL audio: plays the speaker's timeline, placed on wallClockNow(),
-// as a square wave. Needs no window.
-class SdlSpeaker {
+// as a square wave. Needs no window, so the terminal sounds through it too.
+class SdlAudioSpeaker final : public Speaker {
  public:
   // Opens the audio device. Without one, writes one line to `diagnostics` and returns null.
-  static std::unique_ptr<SdlSpeaker> open(std::ostream& diagnostics);
-  ~SdlSpeaker();
-  SdlSpeaker(const SdlSpeaker&) = delete;
-  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+  static std::unique_ptr<SdlAudioSpeaker> open(std::ostream& diagnostics);
+  ~SdlAudioSpeaker();
+  SdlAudioSpeaker(const SdlAudioSpeaker&) = delete;
+  SdlAudioSpeaker& operator=(const SdlAudioSpeaker&) = delete;
 
-  void startTone(const Tone& tone);
-  void stopTones();
+  void startTone(const Tone& tone) override;
+  void stopTones() override;
 
   // How far behind the timeline the speaker plays, so that the tones of one sound reach it
   // before they are due however the device buffers.
@@ -29,7 +30,7 @@ class SdlSpeaker {
   int sampleRate() const;
 
  private:
-  SdlSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer, Cycles lead);
+  SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer, Cycles lead);
   static void fill(void* speaker, std::uint8_t* stream, int length);
 
   std::uint32_t device_;

@@ -1,4 +1,6 @@
-#include "platform/terminal/frame_timings.h"
+#include "platform/clock/frame_timings.h"
+
+#include <cstdlib>
 
 namespace zeltivor {
 
@@ -9,6 +11,10 @@ double milliseconds(Cycles duration) {
 }
 
 }  // namespace
+
+bool frameTimingsRequested() {
+  return std::getenv("ZELTIVOR_REPORT_TIMINGS") != nullptr;
+}
 
 void FrameTimings::keysRead(Cycles at) {
   if (!keyReadAt_) keyReadAt_ = at;

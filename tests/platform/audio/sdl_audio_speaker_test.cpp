@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_speaker.h"
+#include "platform/audio/sdl_audio_speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sound_analysis.h"
-#include "platform/sdl/wall_clock.h"
+#include "platform/audio/sound_analysis.h"
+#include "platform/clock/wall_clock.h"
 
 namespace zeltivor {
 namespace {
@@ -44,7 +44,7 @@ class SpeakerOnDiskDriver : public ::testing::Test {
 
 // Plays tones the way the machine asks for them: each at the end of the one before, requested
 // only once that moment has come.
-void playJoined(SdlSpeaker& speaker, const std::vector<int>& frequencies) {
+void playJoined(SdlAudioSpeaker& speaker, const std::vector<int>& frequencies) {
   Cycles start = wallClockNow();
   for (const int frequency : frequencies) {
     std::this_thread::sleep_until(wallClockTimeAt(start));
@@ -57,7 +57,7 @@ void playJoined(SdlSpeaker& speaker, const std::vector<int>& frequencies) {
 
 TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
   std::ostringstream diagnostics;
-  auto speaker = SdlSpeaker::open(diagnostics);
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
   ASSERT_NE(speaker, nullptr) << diagnostics.str();
   EXPECT_EQ(diagnostics.str(), "");
   std::vector<int> drop;
@@ -80,7 +80,7 @@ TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
 
 TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
   std::ostringstream diagnostics;
-  auto speaker = SdlSpeaker::open(diagnostics);
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
   ASSERT_NE(speaker, nullptr) << diagnostics.str();
   const Cycles start = wallClockNow();
   speaker->startTone({start, 440, 64 * CyclesPer32ndTick});  // two ticks, about 110 ms
@@ -99,7 +99,7 @@ TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
 TEST(Speaker, WithoutAnAudioDeviceSaysSoInOneLine) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::ostringstream diagnostics;
-  EXPECT_EQ(SdlSpeaker::open(diagnostics), nullptr);
+  EXPECT_EQ(SdlAudioSpeaker::open(diagnostics), nullptr);
   const std::string said = diagnostics.str();
   EXPECT_NE(said.find("no sound"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

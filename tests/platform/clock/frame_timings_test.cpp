@@ -1,4 +1,4 @@
-#include "platform/terminal/frame_timings.h"
+#include "platform/clock/frame_timings.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST(FrameTimingsTest, ReportsTheFirstFrameAndTheFirstFrameAfterTheEarliestUnans
   };
   for (const TimingCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FrameTimings timings;
+    std::ostringstream report;
+    FrameTimings timings(report);
     for (const Event& event : c.events) {
       const auto at = static_cast<Cycles>(event.atMilliseconds * TimerHz / 1000.0);
       if (event.what == KeysRead) {
@@ -84,8 +85,8 @@ TEST(FrameTimingsTest, ReportsTheFirstFrameAndTheFirstFrameAfterTheEarliestUnans
         timings.frameShown(at);
       }
     }
-    const std::vector<Figure> figures = figuresOf(timings.report());
-    ASSERT_EQ(figures.size(), c.expected.size()) << timings.report();
+    const std::vector<Figure> figures = figuresOf(report.str());
+    ASSERT_EQ(figures.size(), c.expected.size()) << report.str();
     for (std::size_t i = 0; i < figures.size(); ++i) {
       EXPECT_EQ(figures[i].line, c.expected[i].line);
       EXPECT_NEAR(figures[i].milliseconds, c.expected[i].milliseconds, 0.01);

@@ -44,7 +44,7 @@ const Board Empty = boardAfterMoves("");
 const WeightTable& builtInWeights() {
   static const WeightTable weights = [] {
     WeightTable table;
-    DataReader data(WeightDataLines);
+    DataReader data(builtInWeightLines());
     loadWeightTable(table, data);
     return table;
   }();

@@ -18,7 +18,7 @@ Key digitKey(int digit) {
 }  // namespace
 
 RunModel::RunModel(std::uint32_t playerSeed) : player_(playerSeed) {
-  DataReader data(WeightDataLines);
+  DataReader data(builtInWeightLines());
   loadWeightTable(weights_, data);
 }
 
@@ -72,7 +72,7 @@ std::string keyScriptOfRun(int games) {
   RunModel model;
   std::string script;
   for (int game = 1; game <= games; ++game) {
-    for (const Key& key : model.planGame(game == games).keys) script += formatKey(key);
+    for (const Key& key : model.planGame(game == games).keys) script += headless::formatKey(key);
   }
   return script;
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_flow.h"
+#include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "run_model.h"
 
@@ -50,38 +50,6 @@ class LineSink final : public std::streambuf {
  private:
   std::function<void(std::string_view)> handler_;
   std::string line_;
-};
-
-// The headless platform, but keys are typed one at a time whenever the game finds none waiting,
-// so that a run of any length holds only the keys of the game being played.
-class KeysOnDemand final : public Platform {
- public:
-  KeysOnDemand(HeadlessPlatform& headless, std::function<std::optional<Key>()> nextKey)
-      : headless_(headless), nextKey_(std::move(nextKey)) {}
-
-  Cycles now() override { return headless_.now(); }
-  void pumpEvents(KeyQueue& keys) override {
-    if (!keys.empty()) return;
-    if (auto key = nextKey_()) keys.push_back(std::move(*key));
-  }
-  void present(const Screen& screen) override { headless_.present(screen); }
-  void sleepUntil(std::optional<Cycles> deadline) override { headless_.sleepUntil(deadline); }
-  void startTone(const Tone& tone) override { headless_.startTone(tone); }
-  void stopTones() override { headless_.stopTones(); }
-  void keyWaitBegins(const Screen& screen) override { headless_.keyWaitBegins(screen); }
-  void keyTaken(const Key& key) override { headless_.keyTaken(key); }
-  void keyPollFoundNothing() override { headless_.keyPollFoundNothing(); }
-  void textRowChanged(int row, const Screen& screen) override {
-    headless_.textRowChanged(row, screen);
-  }
-  void toneRequested(int frequencyHz, int durationIn32ndTicks) override {
-    headless_.toneRequested(frequencyHz, durationIn32ndTicks);
-  }
-  void programEnds(const Screen& screen) override { headless_.programEnds(screen); }
-
- private:
-  HeadlessPlatform& headless_;
-  std::function<std::optional<Key>()> nextKey_;
 };
 
 long peakResidentKb() {
@@ -124,17 +92,13 @@ class SoakRun {
   int run() {
     LineSink sink([this](std::string_view line) { onTraceLine(line); });
     std::ostream trace(&sink);
-    HeadlessPlatform headless({{}, &trace, std::nullopt});
-    KeysOnDemand platform(headless, [this] { return nextKey(); });
-    Machine machine(platform, WeightDataLines);
-    machine_ = &machine;
+    // The keys of one game at a time: a run of any length holds only those.
+    headless::HeadlessPlatform platform({[this] { return nextKey(); }, &trace, std::nullopt});
+    ZeltivorRun run(platform, &platform);
+    machine_ = &run.machine();
     std::printf("%8s %10s %16s %14s\n", "games", "cpu_s", "ms_per_game", "peak_rss_kb");
     startCpu_ = chunkStartCpu_ = cpuSeconds();
-    try {
-      GameFlow(machine).run();
-    } catch (const ProgramStopped&) {
-      fail("the game asked for a key after the last planned one");
-    }
+    if (run.play() == RunEnd::Stopped) fail("the game asked for a key after the last planned one");
     return report();
   }
 
@@ -242,7 +206,7 @@ class SoakRun {
   std::deque<PlannedGame> planned_;  // the game being played, and the next once its keys start
   std::size_t nextKeyIndex_ = 0;
   int gamesPlanned_ = 0;
-  Machine* machine_ = nullptr;
+  const Machine* machine_ = nullptr;
 
   int gamesFinished_ = 0;
   std::size_t moveIndex_ = 0;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/game_flow.h"
+#include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "services/screen.h"
 
@@ -118,19 +118,13 @@ Shown resultOnStatusLine(const Screen& screen) {
   return Shown::Nothing;
 }
 
-// Wraps the headless platform, forwarding everything, and checks the game at each event that
-// shows it to the player.
-class CheckingPlatform final : public Platform {
+// Checks the game at each event that shows it to the player, then passes the event on to the
+// headless trace.
+class CheckingObserver final : public RunObserver {
  public:
-  explicit CheckingPlatform(HeadlessPlatform& headless) : headless_(headless) {}
+  explicit CheckingObserver(headless::HeadlessPlatform& headless) : headless_(headless) {}
   void watch(const GameFlow& flow) { flow_ = &flow; }
 
-  Cycles now() override { return headless_.now(); }
-  void pumpEvents(KeyQueue& keys) override { headless_.pumpEvents(keys); }
-  void present(const Screen& screen) override { headless_.present(screen); }
-  void sleepUntil(std::optional<Cycles> deadline) override { headless_.sleepUntil(deadline); }
-  void startTone(const Tone& tone) override { headless_.startTone(tone); }
-  void stopTones() override { headless_.stopTones(); }
   void keyTaken(const Key& key) override {
     if (flow_->state() == GameState::FirstMoverQuestion) humanFirst_ = key != "N" && key != "n";
     headless_.keyTaken(key);
@@ -225,7 +219,7 @@ class CheckingPlatform final : public Platform {
     }
   }
 
-  HeadlessPlatform& headless_;
+  headless::HeadlessPlatform& headless_;
   const GameFlow* flow_ = nullptr;
   bool humanFirst_ = true;
   Shown result_ = Shown::Nothing;
@@ -256,16 +250,12 @@ void checkTraceEnd(const std::string& traceText) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zeltivor;
   std::ostringstream trace;
-  HeadlessPlatform headless({keysFromBytes(data, size), &trace, std::nullopt});
-  CheckingPlatform platform(headless);
-  Machine machine(platform, WeightDataLines);
-  GameFlow flow(machine);
-  platform.watch(flow);
-  try {
-    flow.run();
-  } catch (const ProgramStopped&) {
-    // The keys ran out: a normal end for a scripted run.
-  }
+  headless::HeadlessPlatform headless(
+      {headless::typedAhead(keysFromBytes(data, size)), &trace, std::nullopt});
+  CheckingObserver checker(headless);
+  ZeltivorRun run(headless, &checker);
+  checker.watch(run.flow());
+  run.play();  // to its exit, or until the keys ran out: both normal ends for a scripted run
   checkTraceEnd(trace.str());
   return 0;
 }

@@ -26,6 +26,7 @@ class Machine {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   RandomGenerator& random() { return random_; }
+  const RandomGenerator& random() const { return random_; }
   DataReader& data() { return data_; }
 
   // Never waits: the next key typed, or the empty text when none is waiting.

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/zeltivor_run.h"
 #include "opponent/computer_move.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -58,15 +59,14 @@ struct PlayedRun {
 };
 
 PlayedRun play(const std::string& keys) {
-  auto parsed = parseKeyScript(keys);
+  auto parsed = headless::parseKeyScript(keys);
   std::ostringstream trace;
-  HeadlessPlatform platform({std::get<std::vector<Key>>(parsed), &trace, std::nullopt});
-  Machine machine(platform, WeightDataLines);
-  GameFlow flow(machine);
-  try {
-    flow.run();
-  } catch (const ProgramStopped&) {
-  }
+  headless::HeadlessPlatform platform(
+      {headless::typedAhead(std::get<std::vector<Key>>(parsed)), &trace, std::nullopt});
+  ZeltivorRun zeltivor(platform, &platform);
+  zeltivor.play();
+  const GameFlow& flow = zeltivor.flow();
+  const Machine& machine = zeltivor.machine();
   PlayedRun run{{}, flow.variables(), flow.state(), machine.random().state(), machine.screen()};
   std::istringstream lines(trace.str());
   for (std::string line; std::getline(lines, line);) run.trace.push_back(line);
@@ -212,9 +212,9 @@ TEST(GameFlowTest, TheComputerWinsAndTheResultStaysWhileItAsksToPlayAgain) {
 TEST(GameFlowTest, TheComputerAnnouncesItsColumnThroughTheWholeDrop) {
   // The computer answers a first checker in column 2 with column 3.
   zeltivor::testing::RecordingPlatform platform({"a", "b", "c", "d", "y", "2"});
-  Machine machine(platform, WeightDataLines);
-  GameFlow flow(machine);
-  EXPECT_THROW(flow.run(), ProgramStopped);
+  ZeltivorRun zeltivor(platform, &platform);
+  EXPECT_EQ(zeltivor.play(), RunEnd::Stopped);
+  const GameFlow& flow = zeltivor.flow();
   ASSERT_EQ(flow.variables().board.cellAt(3, 1), ComputerPiece);
   ASSERT_EQ(platform.statusLineAtTone.size(), 2u * 41u);
   const std::string announcement = std::string(6, ' ') + "COMPUTER PICKS COLUMN  3 ";
@@ -261,7 +261,7 @@ void expectTheComputerPlaysWhatItsRulesDictate(const std::string& answerAndMoves
   const PlayedRun run = play(TitleKeys + answerAndMoves);
   const std::vector<std::string> announced = run.announcements();
   WeightTable weights;
-  DataReader data(WeightDataLines);
+  DataReader data(builtInWeightLines());
   loadWeightTable(weights, data);
   RandomGenerator random;
   Board board;
@@ -299,9 +299,9 @@ TEST(GameFlowTest, AKeyTypedWhileTheComputerMovesIsTheNextColumnKey) {
   for (const char c : TitleKeys + "n") platform.pending.push_back({0, std::string(1, c)});
   // Typed while the computer's checker falls (its tones take 41 x 3/32 tick).
   platform.pending.push_back({10 * CyclesPer32ndTick, "6"});
-  Machine machine(platform, WeightDataLines);
-  GameFlow flow(machine);
-  EXPECT_THROW(flow.run(), ProgramStopped);
+  ZeltivorRun zeltivor(platform, &platform);
+  EXPECT_EQ(zeltivor.play(), RunEnd::Stopped);
+  const GameFlow& flow = zeltivor.flow();
   EXPECT_EQ(flow.variables().board.cellAt(6, 1), HumanPiece);
   EXPECT_EQ(flow.state(), GameState::HumanTurn);
 }

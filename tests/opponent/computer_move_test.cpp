@@ -30,7 +30,7 @@ using Scores = std::array<std::optional<float>, BoardColumns>;
 constexpr std::nullopt_t None = std::nullopt;
 
 WeightTable loadedWeights() {
-  DataReader reader(WeightDataLines);
+  DataReader reader(builtInWeightLines());
   WeightTable table;
   loadWeightTable(table, reader);
   return table;

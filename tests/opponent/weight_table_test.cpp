@@ -17,9 +17,9 @@ constexpr std::array<float, WeightTable::Size> ExpectedWeights{
 };
 
 TEST(WeightTableTest, DataLinesAreTheBuiltInTextCharacterForCharacter) {
-  ASSERT_EQ(WeightDataLines.size(), 2u);
-  EXPECT_EQ(WeightDataLines[0], std::string_view(" 1,100,500,1E20,1,800,4000,1E20"));
-  EXPECT_EQ(WeightDataLines[1], std::string_view(" 1,75,900,1E18,1,450,3000,1E18"));
+  ASSERT_EQ(builtInWeightLines().size(), 2u);
+  EXPECT_EQ(builtInWeightLines()[0], std::string_view(" 1,100,500,1E20,1,800,4000,1E20"));
+  EXPECT_EQ(builtInWeightLines()[1], std::string_view(" 1,75,900,1E18,1,450,3000,1E18"));
 }
 
 TEST(WeightTableTest, FreshTableHoldsZeros) {
@@ -28,7 +28,7 @@ TEST(WeightTableTest, FreshTableHoldsZeros) {
 }
 
 TEST(WeightTableTest, LoadsTheSixteenWeightsAsNearestSinglePrecisionValues) {
-  DataReader reader(WeightDataLines);
+  DataReader reader(builtInWeightLines());
   WeightTable table;
   loadWeightTable(table, reader);
   for (int index = 1; index <= WeightTable::Size; ++index) {
@@ -42,7 +42,7 @@ TEST(WeightTableTest, LoadsTheSixteenWeightsAsNearestSinglePrecisionValues) {
 }
 
 TEST(WeightTableTest, ReplayAfterRestoreReadsTheSameValuesAgain) {
-  DataReader reader(WeightDataLines);
+  DataReader reader(builtInWeightLines());
   WeightTable first;
   loadWeightTable(first, reader);
   reader.restore();
@@ -58,7 +58,7 @@ TEST(WeightTableTest, ReloadingOverwritesEveryWeight) {
   // As after resetProgramState: a table holding other values is filled anew.
   WeightTable table;
   for (int index = 1; index <= WeightTable::Size; ++index) table.setWeight(index, -7.0f);
-  DataReader reader(WeightDataLines);
+  DataReader reader(builtInWeightLines());
   loadWeightTable(table, reader);
   for (int index = 1; index <= WeightTable::Size; ++index) {
     EXPECT_EQ(table.weight(index), ExpectedWeights[index - 1]) << "weight " << index;

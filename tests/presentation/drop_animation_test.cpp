@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 1> NoData{""};
 
 class DropAnimationTest : public ::testing::Test {
  protected:
-  DropAnimationTest() : machine(platform, NoData) {
+  DropAnimationTest() : machine(platform, NoData, &platform) {
     setUpScreen(machine.screen(), images);
     machine.screen().selectPalette(2);
     board.resetBoard();

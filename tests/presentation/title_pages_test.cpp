@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 1> NoData{""};
 
 class TitlePagesTest : public ::testing::Test {
  protected:
-  TitlePagesTest() : machine(platform, NoData) {
+  TitlePagesTest() : machine(platform, NoData, &platform) {
     setUpScreen(machine.screen(), images);
     machine.screen().selectPalette(2);
     emptyBoard = machine.screen().picture();

@@ -18,7 +18,7 @@ constexpr Cycles ToneOfOneTenthTick = 3 * CyclesPer32ndTick;
 TEST(MachineKeysTest, PollNeverWaitsAndGivesTheEmptyTextWhenNoKeyIsThere) {
   RecordingPlatform platform;
   platform.pending.push_back({1000, "5"});
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   EXPECT_EQ(machine.pollKey(), "");
   EXPECT_EQ(platform.clock, 0);
   EXPECT_EQ(platform.emptyPolls, 1);
@@ -26,7 +26,7 @@ TEST(MachineKeysTest, PollNeverWaitsAndGivesTheEmptyTextWhenNoKeyIsThere) {
 
 TEST(MachineKeysTest, KeysTypedAheadComeOutInOrderAndExtendedKeysWhole) {
   RecordingPlatform platform({"1", extendedKey(ScanCode::F1), "y", KeyText::Enter});
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   EXPECT_EQ(machine.pollKey(), "1");
   EXPECT_EQ(machine.pollKey(), std::string("\0;", 2));
   EXPECT_EQ(machine.waitForKey(), "y");
@@ -37,7 +37,7 @@ TEST(MachineKeysTest, KeysTypedAheadComeOutInOrderAndExtendedKeysWhole) {
 TEST(MachineKeysTest, KeyWaitShowsThePictureFirstAndSleepsUntilAKeyComes) {
   RecordingPlatform platform;
   platform.pending.push_back({50000, "7"});
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   EXPECT_EQ(machine.waitForKey(), "7");
   EXPECT_EQ(platform.clock, 50000);
   EXPECT_EQ(platform.presentedPalettes.size(), 1u);
@@ -48,7 +48,7 @@ TEST(MachineKeysTest, KeyWaitShowsThePictureFirstAndSleepsUntilAKeyComes) {
 TEST(MachineKeysTest, AKeyTypedDuringAToneWaitsForTheNextKeyWait) {
   RecordingPlatform platform;
   platform.pending.push_back({ToneOfOneTenthTick / 2, "3"});
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.playTone(990, 0.1);
   machine.playTone(980, 0.1);  // waits for the first tone; the key arrives meanwhile
   EXPECT_EQ(machine.pollKey(), "3");
@@ -56,7 +56,7 @@ TEST(MachineKeysTest, AKeyTypedDuringAToneWaitsForTheNextKeyWait) {
 
 TEST(MachineToneTest, ToneOfOneTenthTickLastsThreeThirtySecondsOfATick) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.playTone(990, 0.1);
   ASSERT_EQ(platform.tones.size(), 1u);
   EXPECT_EQ(platform.tones[0].start, 0);
@@ -66,7 +66,7 @@ TEST(MachineToneTest, ToneOfOneTenthTickLastsThreeThirtySecondsOfATick) {
 
 TEST(MachineToneTest, BackToBackTonesJoinWithoutAGapAndEachWaitsForThePrevious) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   for (int frequency = 990; frequency >= 590; frequency -= 10) machine.playTone(frequency, 0.1);
   ASSERT_EQ(platform.tones.size(), 41u);
   for (std::size_t i = 1; i < platform.tones.size(); ++i) {
@@ -80,7 +80,7 @@ TEST(MachineToneTest, BackToBackTonesJoinWithoutAGapAndEachWaitsForThePrevious) 
 
 TEST(MachineToneTest, AToneAfterSilenceStartsWhenItIsRequested) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.playTone(500, 1.0);
   platform.clock = 10 * CyclesPerTick;
   machine.playTone(400, 0.5);
@@ -90,7 +90,7 @@ TEST(MachineToneTest, AToneAfterSilenceStartsWhenItIsRequested) {
 
 TEST(MachineResetTest, RestartSilencesTheSpeakerAndRewindsTheData) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   EXPECT_EQ(machine.data().readNumber(), 3.0f);
   machine.playTone(500, 10.0);
   machine.restartDevices();
@@ -106,7 +106,7 @@ TEST(MachineResetTest, ProgramStateGoesBackToZeroButTheRandomSequenceGoesOn) {
     std::string text;
   } variables{7, "pending"};
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.random().randomUnit();
   const std::uint32_t stateBefore = machine.random().state();
   resetProgramState(machine, variables);
@@ -117,7 +117,7 @@ TEST(MachineResetTest, ProgramStateGoesBackToZeroButTheRandomSequenceGoesOn) {
 
 TEST(MachinePauseTest, PauseLastsItsTimeOrEndsWhenAKeyArrives) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.pauseUnlessKey(1000);
   EXPECT_EQ(platform.clock, 1000);
   platform.pending.push_back({1500, "k"});
@@ -128,7 +128,7 @@ TEST(MachinePauseTest, PauseLastsItsTimeOrEndsWhenAKeyArrives) {
 
 TEST(MachineExitTest, ExitRestoresTheStartModeAndTellsThePlatform) {
   RecordingPlatform platform;
-  Machine machine(platform, Data);
+  Machine machine(platform, Data, &platform);
   machine.screen().enterGraphicsMode();
   machine.screen().leaveGraphicsMode();
   machine.exitProgram();

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "services/platform.h"
+#include "services/run_observer.h"
 #include "services/screen.h"
 
 namespace zeltivor::testing {
 
-// A platform on virtual time that records what the machine asked of it. Keys are typed ahead;
-// a key can also be made to arrive at a given time. A poll that finds nothing, with no key
-// still to come, stops the run as a scripted run would.
-class RecordingPlatform : public Platform {
+// A platform on virtual time that records what the machine asked of it and, as its observer,
+// what the program did. Keys are typed ahead; a key can also be made to arrive at a given time.
+// A poll that finds nothing, with no key still to come, stops the run as a scripted run would.
+class RecordingPlatform : public Platform, public RunObserver {
  public:
   struct TimedKey {
     Cycles at;

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace zeltivor {
+namespace zeltivor::headless {
 namespace {
 
 std::variant<CommandLine, CommandLineError> parse(std::vector<std::string_view> arguments) {
@@ -55,4 +55,4 @@ TEST(CommandLineTest, MistakesAreErrors) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -11,7 +11,7 @@
 
 #include "services/palette.h"
 
-namespace zeltivor {
+namespace zeltivor::headless {
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,4 +163,4 @@ TEST_F(ScratchFolder, APictureThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

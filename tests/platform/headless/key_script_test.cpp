@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace zeltivor {
+namespace zeltivor::headless {
 namespace {
 
 std::vector<Key> keysOf(const std::string& script) {
@@ -62,4 +62,4 @@ TEST(KeyScriptTest, BadScriptsAreRejectedWithAMessage) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::headless

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 namespace {
 
 // A key press as SDL reports it; keys without a character carry their scan code in the key.
@@ -91,4 +91,4 @@ TEST(TypedText, CharactersTheCodePageLacksAndBrokenBytesGiveNoKey) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

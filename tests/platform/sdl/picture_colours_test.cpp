@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 namespace {
 
 TEST(PictureColours, EveryIndexTakesItsPaletteColourAndPitchIsKept) {
@@ -31,4 +31,4 @@ TEST(PictureColours, EveryIndexTakesItsPaletteColourAndPitchIsKept) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

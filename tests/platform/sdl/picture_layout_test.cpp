@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zeltivor {
+namespace zeltivor::sdl {
 namespace {
 
 struct LayoutCase {
@@ -79,4 +79,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::sdl

@@ -14,7 +14,7 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:new_prescr\n";
 }
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 // Curses reading what a terminal of type xterm-256color would send, from a file. (A lone
@@ -134,4 +134,4 @@ TEST(CursesTerminalTest, AnUnknownTerminalTypeIsRefusedWithItsName) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

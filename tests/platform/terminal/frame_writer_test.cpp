@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 constexpr Rgb Black{0x00, 0x00, 0x00};
@@ -121,4 +121,4 @@ TEST(FrameWriterTest, WithoutBlockCharactersACellShowsItsColouredHalf) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

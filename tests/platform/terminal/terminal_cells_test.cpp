@@ -7,7 +7,7 @@
 #include "presentation/board_picture.h"
 #include "services/image_store.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 constexpr Rgb Black{0x00, 0x00, 0x00};
@@ -210,4 +210,4 @@ TEST(RenderCellsTest, ACheckerAtRestFillsItsHoleAndNoOther) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

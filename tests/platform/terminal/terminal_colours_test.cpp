@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 struct DepthCase {
@@ -55,4 +55,4 @@ TEST(NearestBasicColourTest, TheGameColoursAreTheLowIntensityBasicColours) {
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

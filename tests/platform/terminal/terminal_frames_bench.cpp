@@ -14,7 +14,7 @@
 #include "presentation/drop_animation.h"
 #include "services/machine.h"
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 // Virtual time; presents at most 60 times a second as the terminal platform does, counting
@@ -69,7 +69,7 @@ void fallingChecker(benchmark::State& state, ColourDepth depth) {
   int frames = 0;
   for (auto _ : state) {
     FrameCountingPlatform platform(terminal->controls(depth, true));
-    Machine machine(platform, WeightDataLines);
+    Machine machine(platform, builtInWeightLines());
     CheckerImages images;
     setUpScreen(machine.screen(), images);
     machine.screen().selectPalette(2);
@@ -94,4 +94,4 @@ BENCHMARK_CAPTURE(fallingChecker, true_colour, ColourDepth::TrueColour);
 BENCHMARK_CAPTURE(fallingChecker, indexed_256, ColourDepth::Indexed256);
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

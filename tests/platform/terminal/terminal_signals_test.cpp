@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zeltivor {
+namespace zeltivor::terminal {
 namespace {
 
 TEST(TerminalSignalsTest, StopSignalsAreReportedOnceAndTheFirstCounts) {
@@ -75,4 +75,4 @@ TEST(TerminalSignalsDeathTest, ACrashWritesTheRestoreBytesBeforeItTakesItsCourse
 }
 
 }  // namespace
-}  // namespace zeltivor
+}  // namespace zeltivor::terminal

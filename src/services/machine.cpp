@@ -18,7 +18,8 @@ RunObserver& unobserved() {
 
 Machine::Machine(Platform& platform, std::span<const std::string_view> dataLines,
                  RunObserver* observer)
-    : platform_(platform), observer_(observer != nullptr ? *observer : unobserved()),
+    : platform_(platform),
+      observer_(observer != nullptr ? *observer : unobserved()),
       data_(dataLines) {
   screen_.setRowObserver([this](int row) { observer_.textRowChanged(row, screen_); });
 }
@@ -54,12 +55,15 @@ void Machine::playTone(int frequencyHz, double durationTicks) {
   assert(durationTicks >= 0.0 && durationTicks < 65536.0);
   const auto durationIn32nds = static_cast<int>(std::llround(durationTicks * 32.0));
   observer_.toneRequested(frequencyHz, durationIn32nds);
-  // A request made while the previous tone sounds starts exactly at its end: no gap.
-  const Cycles start = std::max(platform_.now(), toneEnd_);
-  waitUntil(start);
-  const Tone tone{start, frequencyHz, durationIn32nds * CyclesPer32ndTick};
+  // The speaker hears of the tone now, however late this thread wakes for the next request:
+  // it follows the previous tone exactly unless the program paused so long that the speaker
+  // has already fallen silent; then it is a new sound from now.
+  const Cycles now = platform_.now();
+  const bool follows = now <= toneEnd_ + platform_.toneJoinWindow();
+  const Tone tone{follows ? toneEnd_ : now, frequencyHz, durationIn32nds * CyclesPer32ndTick};
   platform_.startTone(tone);
   toneEnd_ = tone.end();
+  waitUntil(tone.start);
 }
 
 void Machine::pauseUnlessKey(Cycles duration) {

@@ -35,8 +35,9 @@ class Machine {
   void beginKeyWait();
   // A whole key wait: polls until a key comes, sleeping between polls.
   Key waitForKey();
-  // Waits for the end of the previous tone, then starts this one and returns while it sounds.
-  // The duration is in clock ticks, counted in 1/32 ticks.
+  // Hands the tone to the speaker at once, placed at the end of the previous tone, then waits
+  // for that end and returns while the new tone sounds. The duration is in clock ticks,
+  // counted in 1/32 ticks.
   void playTone(int frequencyHz, double durationTicks);
   // Lets the picture be seen for a while; ends early as soon as a key is waiting.
   void pauseUnlessKey(Cycles duration);

@@ -29,8 +29,12 @@ class Platform {
   // Sleeps until the deadline, or without limit when there is none, returning early when an
   // outside event (a key above all) arrives.
   virtual void sleepUntil(std::optional<Cycles> deadline) = 0;
-  // Sounds a tone at its place on the speaker's timeline; it starts no earlier than now.
+  // Hands the speaker a tone at its place on the timeline, at the moment the game asks for it:
+  // while the tone before still sounds, or a little after its end.
   virtual void startTone(const Tone& tone) = 0;
+  // How long after the end of a tone the next may still be asked for and follow it without a
+  // gap: how far behind the timeline the speaker plays.
+  virtual Cycles toneJoinWindow() = 0;
   // Silences the speaker at once, dropping every tone not yet played.
   virtual void stopTones() = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "support/recording_platform.h"
 
@@ -67,15 +68,54 @@ TEST(MachineToneTest, ToneOfOneTenthTickLastsThreeThirtySecondsOfATick) {
 TEST(MachineToneTest, BackToBackTonesJoinWithoutAGapAndEachWaitsForThePrevious) {
   RecordingPlatform platform;
   Machine machine(platform, Data, &platform);
-  for (int frequency = 990; frequency >= 590; frequency -= 10) machine.playTone(frequency, 0.1);
+  std::vector<Cycles> returnedAt;
+  for (int frequency = 990; frequency >= 590; frequency -= 10) {
+    machine.playTone(frequency, 0.1);
+    returnedAt.push_back(platform.clock);
+  }
   ASSERT_EQ(platform.tones.size(), 41u);
   for (std::size_t i = 1; i < platform.tones.size(); ++i) {
     EXPECT_EQ(platform.tones[i].start, platform.tones[i - 1].end());
-    EXPECT_EQ(platform.toneStartedAt[i], platform.tones[i].start);  // returned only then
+    // Handed over while the previous tone sounds; the call returns once the new one sounds.
+    EXPECT_EQ(platform.toneStartedAt[i], platform.tones[i - 1].start);
+    EXPECT_EQ(returnedAt[i], platform.tones[i].start);
   }
   EXPECT_EQ(platform.tones.back().end(), 41 * ToneOfOneTenthTick);
-  // The call returns while the last tone sounds.
-  EXPECT_EQ(platform.clock, 40 * ToneOfOneTenthTick);
+}
+
+// The points of a whistle where a new sound starts instead of following the tone before.
+std::vector<std::size_t> soundStarts(const std::vector<Tone>& tones) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    if (i == 0 || tones[i].start != tones[i - 1].end()) starts.push_back(i);
+  }
+  return starts;
+}
+
+TEST(MachineToneTest, ATimerWakingLateBreaksNoWhistleWhileTheSpeakerStillPlaysBehind) {
+  constexpr Cycles JoinWindow = cyclesFromMilliseconds(50);
+  struct Case {
+    std::int64_t lateMilliseconds;
+    std::vector<std::size_t> soundStarts;
+  };
+  const Case cases[] = {{1, {0}}, {5, {0}}, {20, {0}}, {40, {0}}, {60, {0, 11}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lateMilliseconds);
+    RecordingPlatform platform;
+    platform.joinWindow = JoinWindow;
+    Machine machine(platform, Data, &platform);
+    for (int tone = 0; tone < 41; ++tone) {
+      // The wait for the end of the tenth tone wakes late.
+      if (tone == 10) platform.lateWake = cyclesFromMilliseconds(c.lateMilliseconds);
+      machine.playTone(990 - 10 * tone, 0.1);
+    }
+    ASSERT_EQ(platform.tones.size(), 41u);
+    EXPECT_EQ(soundStarts(platform.tones), c.soundStarts);
+    // Past what the speaker can wait for, the new sound starts when it is asked for.
+    if (c.soundStarts.size() > 1) {
+      EXPECT_EQ(platform.tones[11].start, platform.toneStartedAt[11]);
+    }
+  }
 }
 
 TEST(MachineToneTest, AToneAfterSilenceStartsWhenItIsRequested) {

@@ -41,7 +41,8 @@ class RecordingPlatform : public Platform, public RunObserver {
       if (!pending.empty() && pending.front().at < *deadline) {
         clock = std::max(clock, pending.front().at);
       } else {
-        clock = std::max(clock, *deadline);
+        clock = std::max(clock, *deadline + lateWake);
+        lateWake = 0;
       }
     } else if (!pending.empty()) {
       clock = std::max(clock, pending.front().at);
@@ -53,6 +54,7 @@ class RecordingPlatform : public Platform, public RunObserver {
     statusLineAtTone.push_back(lastScreen ? fullRow(*lastScreen, StatusLineRow) : "");
   }
   void stopTones() override { ++stops; }
+  Cycles toneJoinWindow() override { return joinWindow; }
   void keyWaitBegins(const Screen& screen) override {
     waitPictures.push_back(screen.picture());
     waitPalettes.push_back(screen.palette());
@@ -71,6 +73,8 @@ class RecordingPlatform : public Platform, public RunObserver {
   }
 
   Cycles clock = 0;
+  Cycles joinWindow = 0;
+  Cycles lateWake = 0;  // how late the next timed sleep wakes
   const Screen* lastScreen = nullptr;
   std::vector<std::string> statusLineAtTone;  // all 40 characters of row 25 as each tone starts
   std::vector<TimedKey> pending;

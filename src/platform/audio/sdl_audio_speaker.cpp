@@ -53,7 +53,7 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
 }
 
 SdlAudioSpeaker::SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer,
-                       Cycles lead)
+                                 Cycles lead)
     : device_(device), renderer_(std::move(renderer)), lead_(lead) {}
 
 SdlAudioSpeaker::~SdlAudioSpeaker() {

@@ -24,9 +24,7 @@ class SdlAudioSpeaker final : public Speaker {
   void startTone(const Tone& tone) override;
   void stopTones() override;
 
-  // How far behind the timeline the speaker plays, so that the tones of one sound reach it
-  // before they are due however the device buffers.
-  Cycles lead() const { return lead_; }
+  Cycles lead() const override { return lead_; }
   int sampleRate() const;
 
  private:

@@ -14,6 +14,9 @@ class Speaker {
   virtual void startTone(const Tone& tone) = 0;
   // Silences the speaker at once, dropping every tone not yet played.
   virtual void stopTones() = 0;
+  // How far behind the timeline the speaker plays, so that the tones of one sound reach it
+  // before they are due however the device buffers.
+  virtual Cycles lead() const = 0;
 };
 
 }  // namespace zeltivor

@@ -39,6 +39,8 @@ class HeadlessPlatform final : public Platform, public RunObserver {
   void sleepUntil(std::optional<Cycles> deadline) override;
   void startTone(const Tone& /*tone*/) override {}
   void stopTones() override {}
+  // Virtual time never runs late.
+  Cycles toneJoinWindow() override { return 0; }
 
   void keyWaitBegins(const Screen& screen) override;
   void keyTaken(const Key& key) override;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/clock/wall_clock.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/clock/wall_clock.h"
 #include "services/screen.h"
 
 namespace zeltivor::sdl {
@@ -136,6 +136,10 @@ void SdlPlatform::startTone(const Tone& tone) {
 
 void SdlPlatform::stopTones() {
   if (speaker_ != nullptr) speaker_->stopTones();
+}
+
+Cycles SdlPlatform::toneJoinWindow() {
+  return speaker_ != nullptr ? speaker_->lead() : 0;
 }
 
 }  // namespace zeltivor::sdl

@@ -27,6 +27,7 @@ class SdlPlatform final : public Platform {
   void sleepUntil(std::optional<Cycles> deadline) override;
   void startTone(const Tone& tone) override;
   void stopTones() override;
+  Cycles toneJoinWindow() override;
 
  private:
   void handle(const SDL_Event& event, KeyQueue& keys);

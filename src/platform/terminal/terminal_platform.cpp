@@ -69,6 +69,10 @@ void TerminalPlatform::stopTones() {
   if (speaker_ != nullptr) speaker_->stopTones();
 }
 
+Cycles TerminalPlatform::toneJoinWindow() {
+  return speaker_ != nullptr ? speaker_->lead() : 0;
+}
+
 void TerminalPlatform::handleSignals() {
   const TerminalSignals::Arrived arrived = signals_.take();
   if (arrived.stop) {

@@ -4,16 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/speaker.h"
+#include "platform/clock/frame_timings.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/audio/speaker.h"
-#include "platform/clock/frame_timings.h"
 #include "services/platform.h"
 
 namespace zeltivor::terminal {
-
 
 // The game in a terminal: the picture as coloured half cells with the screen's text as
 // characters, keys through curses, sound through the speaker when there is one, and sleeps in
@@ -35,6 +34,7 @@ class TerminalPlatform final : public Platform {
   void sleepUntil(std::optional<Cycles> deadline) override;
   void startTone(const Tone& tone) override;
   void stopTones() override;
+  Cycles toneJoinWindow() override;
 
   // Why the run was stopped: the signal, if one did it.
   std::optional<int> stopSignal() const { return stopSignal_; }

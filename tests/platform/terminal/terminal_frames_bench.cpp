@@ -40,6 +40,7 @@ class FrameCountingPlatform final : public Platform {
   }
   void startTone(const Tone& /*tone*/) override {}
   void stopTones() override {}
+  Cycles toneJoinWindow() override { return 0; }
 
   void startCounting() { counting_ = true; }
   std::size_t bytes() const { return bytes_; }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,30 @@ std::vector<Offset> ellipseOutline(int radius, float aspect) {
     }
   }
   return outline;
+}
+
+// An image byte packs four pixels, two bits each, the leftmost in the high bits; the picture
+// keeps one pixel a byte. The table holds the four pixels of every possible image byte, so
+// combining an image takes one look-up per image byte.
+using PixelsOfByte = std::array<std::uint8_t, 4>;
+constexpr std::array<PixelsOfByte, 256> UnpackedPixels = [] {
+  std::array<PixelsOfByte, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int i = 0; i < 4; ++i) {
+      table[byte][i] = static_cast<std::uint8_t>((byte >> (6 - 2 * i)) & 3);
+    }
+  }
+  return table;
+}();
+
+// Four picture bytes combined as one word; memcpy because they need not be word-aligned.
+void xorFourPixels(std::uint8_t* picture, const PixelsOfByte& pixels) {
+  std::uint32_t word;
+  std::uint32_t image;
+  std::memcpy(&word, picture, sizeof word);
+  std::memcpy(&image, pixels.data(), sizeof image);
+  word ^= image;
+  std::memcpy(picture, &word, sizeof word);
 }
 
 std::string formatNumber(double number) {
@@ -146,13 +171,18 @@ void Screen::captureImage(int x1, int y1, int x2, int y2, ImageStore& image) con
 
 void Screen::xorImage(int x, int y, const ImageStore& image) {
   assert(onScreen(x, y) && onScreen(x + image.width() - 1, y + image.height() - 1));
-  // Every frame of a falling checker combines the image twice: work a packed byte at a time.
-  const int width = image.width();
+  // Every frame of a falling checker combines the image twice: work a packed byte at a time,
+  // then the pixels of a row's last byte when the width is not a multiple of four.
+  const int wholeBytes = image.width() / 4;
+  const int pixelsLeft = image.width() % 4;
   for (int row = 0; row < image.height(); ++row) {
     std::uint8_t* line = &picture_[(y + row) * ScreenWidth + x];
     const std::uint8_t* packed = image.row(row);
-    for (int column = 0; column < width; ++column) {
-      line[column] ^= (packed[column / 4] >> (6 - 2 * (column % 4))) & 3;
+    for (int byte = 0; byte < wholeBytes; ++byte) {
+      xorFourPixels(line + 4 * byte, UnpackedPixels[packed[byte]]);
+    }
+    for (int i = 0; i < pixelsLeft; ++i) {
+      line[4 * wholeBytes + i] ^= UnpackedPixels[packed[wholeBytes]][i];
     }
   }
   ++revision_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -213,6 +214,58 @@ TEST(ImageTest, XorTwiceRestoresAndBlankImagePixelsLeaveThePictureAlone) {
   board.xorImage(20, 162, image);
   EXPECT_EQ(board.picture(), before);
 }
+
+struct XorCase {
+  const char* where;
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+void PrintTo(const XorCase& xorCase, std::ostream* out) {
+  *out << xorCase.where;
+}
+
+class XorImageTest : public ::testing::TestWithParam<XorCase> {};
+
+// The picture is combined a packed byte at a time; rows that start at any column, end partway
+// through a byte or at the picture's edges must still change exactly the image's pixels.
+TEST_P(XorImageTest, CombinesEachPixelOfTheImageAndNothingElse) {
+  [[maybe_unused]] const auto [where, left, top, width, height] = GetParam();
+  Screen screen = graphicsScreen();
+  for (int row = 1; row <= TextRows; ++row) {
+    screen.moveCursor(row, 1);
+    screen.printText("THE QUICK BROWN FOX JUMPS OVER 12345678");
+  }
+  ImageStore image;
+  image.resize(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.setPixel(x, y, static_cast<std::uint8_t>((3 * x + y + 1) % 4));
+    }
+  }
+  const Picture before = screen.picture();
+  screen.xorImage(left, top, image);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+      const int imagePixel = inside ? image.pixel(x - left, y - top) : 0;
+      ASSERT_EQ(screen.pixel(x, y), before[y * ScreenWidth + x] ^ imagePixel) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XorImageTest,
+    ::testing::Values(XorCase{"one whole byte", 0, 0, 4, 1},
+                      XorCase{"a part byte only, odd column", 3, 5, 2, 3},
+                      XorCase{"a whole byte and three pixels", 101, 50, 7, 4},
+                      XorCase{"a part byte at the right edge", ScreenWidth - 13, 10, 13, 5},
+                      XorCase{"whole bytes into the last corner", ScreenWidth - 16,
+                              ScreenHeight - 9, 16, 9},
+                      XorCase{"one long row along the bottom", 19, ScreenHeight - 1, 301, 1},
+                      XorCase{"the last pixel", ScreenWidth - 1, ScreenHeight - 1, 1, 1}));
 
 TEST(TextTest, PrintTextRewritesWholeCellsAndMovesTheCursor) {
   Screen screen = graphicsScreen();

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/headless/key_script.h"
-#include "platform/headless/png_writer.h"
+#include "platform/picture/png_writer.h"
 #include "services/screen.h"
 
 namespace zeltivor::headless {

@@ -8,7 +8,7 @@
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
-#include "platform/headless/png_writer.h"
+#include "platform/picture/png_writer.h"
 
 namespace zeltivor::headless {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/png_writer.h"
+#include "platform/picture/png_writer.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 
 #include "services/palette.h"
 
-namespace zeltivor::headless {
+namespace zeltivor {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string writeScreenPng(const Screen& screen, const std::string& path) {
   return {};
 }
 
-}  // namespace zeltivor::headless
+}  // namespace zeltivor

@@ -254,7 +254,7 @@ TEST(ChooseComputerColumnTest, PatternBoardHasNoFourInARow) {
   for (int column = 1; column <= BoardColumns; ++column) {
     for (int row = 1; row <= BoardRows; ++row) {
       const char piece = board.cellAt(column, row);
-      EXPECT_FALSE(completesFour(LineScan(board, column, row, piece))) << column << "," << row;
+      EXPECT_FALSE(completesFour(scanLines(board, column, row, piece))) << column << "," << row;
     }
   }
 }
@@ -312,8 +312,8 @@ TEST(ChooseComputerColumnTest, CellAboveScoresExactlyTwoAndStillBeatsAScoreOfOne
   // level), but its cell above, (5, 2), would complete the human's four on row 2: score 2.
   const Board board = boardFromColumns(
       {"XOXOXOX", "OXOXOXOX", "XOOXOXXO", "OXOXOXOX", "", "XXOOXXOO", "XXOOXXOO", "XXOOXXOO"});
-  ASSERT_EQ(LineScan(board, 5, 1, X).runLengthOf(Horizontal), 4);  // exactly four: no play
-  ASSERT_GE(LineScan(board, 5, 2, X).runLengthOf(Horizontal), 4);  // (4, 2) to (8, 2): five
+  ASSERT_EQ(scanLines(board, 5, 1, X).runLengthOf(Horizontal), 4);  // exactly four: no play
+  ASSERT_GE(scanLines(board, 5, 2, X).runLengthOf(Horizontal), 4);  // (4, 2) to (8, 2): five
   const Board before = board;
   RandomGenerator random;
   ChoiceReport report;

@@ -51,26 +51,26 @@ const WeightTable& builtInWeights() {
   return weights;
 }
 
-void BM_LineScan(benchmark::State& state) {
+void lineScanOfOneCell(benchmark::State& state) {
   const int column = static_cast<int>(state.range(0));
   const int row = MidGame.columnHeight(column) + 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LineScan(MidGame, column, row, ComputerPiece));
+    benchmark::DoNotOptimize(scanLines(MidGame, column, row, ComputerPiece));
   }
 }
 // A cell in the middle of the mid-game board and one at its edge.
-BENCHMARK(BM_LineScan)->ArgName("column")->Arg(4)->Arg(1);
+BENCHMARK(lineScanOfOneCell)->ArgName("column")->Arg(4)->Arg(1);
 
-void BM_ChooseComputerColumn(benchmark::State& state, const Board& board) {
+void computerChoice(benchmark::State& state, const Board& board) {
   const WeightTable& weights = builtInWeights();
   RandomGenerator random;
   for (auto _ : state) {
     benchmark::DoNotOptimize(chooseComputerColumn(board, weights, random));
   }
 }
-BENCHMARK_CAPTURE(BM_ChooseComputerColumn, empty, Empty);
-BENCHMARK_CAPTURE(BM_ChooseComputerColumn, mid_game, MidGame);
-BENCHMARK_CAPTURE(BM_ChooseComputerColumn, nearly_full, NearlyFull);
+BENCHMARK_CAPTURE(computerChoice, empty, Empty);
+BENCHMARK_CAPTURE(computerChoice, mid_game, MidGame);
+BENCHMARK_CAPTURE(computerChoice, nearly_full, NearlyFull);
 
 }  // namespace
 }  // namespace zeltivor

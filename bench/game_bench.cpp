@@ -28,7 +28,7 @@ bool keysPlayTheWholeGame() {
          occurrences(lines, "Y O U  W I N") == 1 && lines.ends_with("\nexit\n");
 }
 
-void BM_WholeHeadlessGame(benchmark::State& state) {
+void wholeHeadlessGame(benchmark::State& state) {
   if (!keysPlayTheWholeGame()) {
     state.SkipWithError("the key script no longer plays a whole 41-move game");
     return;
@@ -38,7 +38,7 @@ void BM_WholeHeadlessGame(benchmark::State& state) {
     benchmark::DoNotOptimize(headless::runHeadless({WholeGameKeys, false, {}, {}}, unused, unused));
   }
 }
-BENCHMARK(BM_WholeHeadlessGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wholeHeadlessGame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeltivor

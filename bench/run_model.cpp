@@ -47,7 +47,7 @@ PlannedGame RunModel::planGame(bool last) {
       if (board.boardFull()) break;  // a tie
       const int column = typeHumanMove(board, game.keys);
       const int row = board.placeChecker(column, HumanPiece);
-      if (completesFour(LineScan(board, column, row, HumanPiece))) {
+      if (completesFour(scanLines(board, column, row, HumanPiece))) {
         game.result = GameResult::HumanWins;
         break;
       }
@@ -56,7 +56,7 @@ PlannedGame RunModel::planGame(bool last) {
       if (column == 0) break;  // a tie
       game.computerColumns.push_back(column);
       const int row = board.placeChecker(column, ComputerPiece);
-      if (completesFour(LineScan(board, column, row, ComputerPiece))) {
+      if (completesFour(scanLines(board, column, row, ComputerPiece))) {
         game.result = GameResult::ComputerWins;
         break;
       }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a Release tree and runs the benchmarks (line scan, the computer's choice on an empty,
 # a mid-game and a nearly full board, a whole headless game). Arguments go to Google Benchmark,
-# e.g. scripts/bench.sh --benchmark_filter=Choose --benchmark_repetitions=5
+# e.g. scripts/bench.sh --benchmark_filter=computerChoice --benchmark_repetitions=5
 set -euo pipefail
 # shellcheck source=scripts/bench-tree.sh
 source "$(dirname "$0")/bench-tree.sh"

@@ -23,7 +23,7 @@ trace=$(/usr/bin/zeltivor --headless --keys 'aaaaY725455262372771625234N' --trac
 grep -q 'Y O U  W I N' <<<"$trace" && [ "$(tail -n 1 <<<"$trace")" = exit ] ||
   { echo "the installed program did not play the game through" >&2; exit 1; }
 for file in /usr/share/man/man6/zeltivor.6 /usr/share/applications/zeltivor.desktop \
-  /usr/share/icons/hicolor/48x48/apps/zeltivor.png; do
+  /usr/share/icons/hicolor/48x48/apps/zeltivor.png /usr/share/doc/zeltivor/copyright; do
   [ -f "$file" ] || { echo "missing $file" >&2; exit 1; }
 done
 echo "installed, played a headless game, removed"

@@ -45,10 +45,10 @@ bool Board::boardFull() const {
 int Board::placeChecker(int column, char piece) {
   assert(columnHasRoom(column) && "placeChecker on a full column");
   assert((piece == HumanPiece || piece == ComputerPiece) && "placeChecker with a non-piece");
-  const int row = heights_[column - 1] + 1;  // 1. the lowest free row
-  heights_[column - 1] = row;                // 2. the column's new height
-  cells_[column - 1][row - 1] = piece;       // 3. the cell
-  return row;                                // 4.
+  const int row = heights_[column - 1] + 1;  // the height is the top checker's row
+  heights_[column - 1] = row;
+  cells_[column - 1][row - 1] = piece;
+  return row;
 }
 
 }  // namespace zeltivor

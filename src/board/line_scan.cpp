@@ -27,19 +27,19 @@ bool onBoard(int column, int row) {
 
 }  // namespace
 
-LineScanResult LineScan(const Board& board, int column, int row, char piece) {
-  assert(onBoard(column, row) && "LineScan outside the board");
+LineScanResult scanLines(const Board& board, int column, int row, char piece) {
+  assert(onBoard(column, row) && "scanLines outside the board");
   const char opponent = piece == HumanPiece ? ComputerPiece : HumanPiece;
 
   LineScanResult result;
-  for (int d = 0; d < DirectionCount; ++d) {
+  for (int directionIndex = 0; directionIndex < DirectionCount; ++directionIndex) {
     int runLength = 1;  // the scanned cell itself counts as the piece's
     int openCount = 0;
-    for (const Step& step : DirectionSides[d]) {
+    for (const Step& step : DirectionSides[directionIndex]) {
       bool insideRun = true;
-      for (int k = 1; k <= StepsPerSide; ++k) {
-        const int c = column + k * step.dColumn;
-        const int r = row + k * step.dRow;
+      for (int distance = 1; distance <= StepsPerSide; ++distance) {
+        const int c = column + distance * step.dColumn;
+        const int r = row + distance * step.dRow;
         if (!onBoard(c, r)) continue;  // skipped: neither extends, ends nor counts
         const char cell = board.cellAt(c, r);
         if (insideRun) {
@@ -53,8 +53,8 @@ LineScanResult LineScan(const Board& board, int column, int row, char piece) {
         ++openCount;                  // empty, or the piece's own beyond a gap
       }
     }
-    result.runLength[d] = runLength;
-    result.openCount[d] = openCount;
+    result.runLength[directionIndex] = runLength;
+    result.openCount[directionIndex] = openCount;
   }
   return result;
 }

@@ -19,7 +19,7 @@ struct LineScanResult {
 
 // The four lines through (column, row) as they would be with `piece` in that cell; the cell
 // itself is never read, so it serves for filled and empty cells alike.
-LineScanResult LineScan(const Board& board, int column, int row, char piece);
+LineScanResult scanLines(const Board& board, int column, int row, char piece);
 
 // Whether the scanned cell stands in a line of four or more of the piece's own.
 bool completesFour(const LineScanResult& result);

@@ -129,7 +129,7 @@ bool GameFlow::dropCompletesFour(char piece) {
   animateDrop(machine_, variables_.board, variables_.images, variables_.moveColumn,
               variables_.moveRow);
   return completesFour(
-      LineScan(variables_.board, variables_.moveColumn, variables_.moveRow, piece));
+      scanLines(variables_.board, variables_.moveColumn, variables_.moveRow, piece));
 }
 
 }  // namespace zeltivor

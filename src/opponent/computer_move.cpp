@@ -14,25 +14,25 @@ constexpr int MaxRunLength = 4;
 bool scorePass(const Board& board, const WeightTable& weights, int column, int row, int passIndex,
                float& candidateScore) {
   const char piece = passIndex == 0 ? ComputerPiece : HumanPiece;
-  const LineScanResult scan = LineScan(board, column, row, piece);
+  const LineScanResult scan = scanLines(board, column, row, piece);
 
   std::array<int, MaxRunLength + 1> liveLines{};  // indexed by run length 1 to 4
-  for (int d = 1; d <= DirectionCount; ++d) {
-    const int n = scan.runLengthOf(d);
-    if (n - passIndex > 3) return true;
-    if (scan.openCountOf(d) + n >= 4) {
+  for (int direction = 1; direction <= DirectionCount; ++direction) {
+    const int runLength = scan.runLengthOf(direction);
+    if (runLength - passIndex > 3) return true;
+    if (scan.openCountOf(direction) + runLength >= 4) {
       candidateScore = candidateScore + 4.0f;
-      ++liveLines[n];
+      ++liveLines[runLength];
     }
   }
 
-  for (int j = 1; j <= MaxRunLength; ++j) {
-    if (liveLines[j] < 1) continue;
-    const int k = liveLines[j] - 1;
-    const int index = passIndex * 8 + 4 * (k > 0 ? 1 : 0) + j;
+  for (int length = 1; length <= MaxRunLength; ++length) {
+    if (liveLines[length] < 1) continue;
+    const int furtherLines = liveLines[length] - 1;
+    const int index = passIndex * 8 + 4 * (furtherLines > 0 ? 1 : 0) + length;
     // Each intermediate is a named float so that it is rounded to single precision on its
     // own: the product, then its sum with weight[index], then the running score added last.
-    const float product = weights.weight(passIndex * 8 + j) * static_cast<float>(k);
+    const float product = weights.weight(passIndex * 8 + length) * static_cast<float>(furtherLines);
     const float term = weights.weight(index) + product;
     candidateScore = term + candidateScore;
   }
@@ -62,7 +62,7 @@ int chooseComputerColumn(const Board& board, const WeightTable& weights, RandomG
     }
 
     // Cell-above test; a candidate in row 8 has no cell above and gets none.
-    if (row + 1 <= BoardRows && completesFour(LineScan(board, column, row + 1, HumanPiece))) {
+    if (row + 1 <= BoardRows && completesFour(scanLines(board, column, row + 1, HumanPiece))) {
       candidateScore = 2.0f;
     }
     if (report != nullptr) report->candidateScore[column - 1] = candidateScore;
@@ -72,9 +72,9 @@ int chooseComputerColumn(const Board& board, const WeightTable& weights, RandomG
       tieCount = 1;
     } else {
       ++tieCount;
-      const float u = random.randomUnit();
+      const float draw = random.randomUnit();
       if (report != nullptr) ++report->draws;
-      if (!(u <= 1.0f / static_cast<float>(tieCount))) continue;
+      if (!(draw <= 1.0f / static_cast<float>(tieCount))) continue;
     }
     bestScore = candidateScore;
     bestColumn = column;

@@ -7,9 +7,9 @@
 namespace zeltivor {
 namespace {
 
-constexpr char kFirstPrintable = ' ';
-constexpr char kLastPrintable = '~';
-constexpr std::size_t kPrintableCount = kLastPrintable - kFirstPrintable + 1;
+constexpr char FirstPrintable = ' ';
+constexpr char LastPrintable = '~';
+constexpr std::size_t PrintableCount = LastPrintable - FirstPrintable + 1;
 
 // A glyph as drawn: eight rows of eight pixels, '#' for ink and '.' for background.
 struct Drawing {
@@ -31,7 +31,7 @@ constexpr std::uint8_t rowBits(std::string_view row) {
 // wide. Capitals and digits stand on rows 0 to 6; the right column stays blank so neighbouring
 // characters never touch, and only descenders, tails and the underline reach the bottom row.
 // clang-format off
-constexpr std::array<Drawing, kPrintableCount> kDrawings{{
+constexpr std::array<Drawing, PrintableCount> GlyphDrawings{{
     {' ', {"........",
            "........",
            "........",
@@ -796,11 +796,11 @@ constexpr std::array<Drawing, kPrintableCount> kDrawings{{
 // clang-format on
 
 // Converted at compile time; a malformed drawing or one out of character order fails the build.
-constexpr std::array<Glyph, kPrintableCount> kGlyphs = [] {
-  std::array<Glyph, kPrintableCount> glyphs{};
-  for (std::size_t index = 0; index < kPrintableCount; ++index) {
-    const Drawing& drawing = kDrawings[index];
-    if (drawing.character != static_cast<char>(kFirstPrintable + index)) {
+constexpr std::array<Glyph, PrintableCount> PrintableGlyphs = [] {
+  std::array<Glyph, PrintableCount> glyphs{};
+  for (std::size_t index = 0; index < PrintableCount; ++index) {
+    const Drawing& drawing = GlyphDrawings[index];
+    if (drawing.character != static_cast<char>(FirstPrintable + index)) {
       throw std::logic_error("glyph drawings are in character order");
     }
     for (std::size_t row = 0; row < drawing.rows.size(); ++row) {
@@ -810,13 +810,13 @@ constexpr std::array<Glyph, kPrintableCount> kGlyphs = [] {
   return glyphs;
 }();
 
-constexpr Glyph kBlank{};
+constexpr Glyph BlankGlyph{};
 
 }  // namespace
 
 const Glyph& glyphFor(char character) {
-  if (character < kFirstPrintable || character > kLastPrintable) return kBlank;
-  return kGlyphs[static_cast<std::size_t>(character - kFirstPrintable)];
+  if (character < FirstPrintable || character > LastPrintable) return BlankGlyph;
+  return PrintableGlyphs[static_cast<std::size_t>(character - FirstPrintable)];
 }
 
 }  // namespace zeltivor

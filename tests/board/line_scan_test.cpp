@@ -138,7 +138,7 @@ TEST_P(LineScanTableTest, GivesTheRunAndOpenCountsOfTheCase) {
   const LineScanCase& c = GetParam();
   const Board board = boardWith(c.placements);
   const Board before = board;
-  const LineScanResult result = LineScan(board, c.column, c.row, c.piece);
+  const LineScanResult result = scanLines(board, c.column, c.row, c.piece);
   for (const DirectionExpectation& e : c.expected) {
     EXPECT_EQ(result.runLengthOf(e.direction), e.runLength) << "direction " << e.direction;
     EXPECT_EQ(result.openCountOf(e.direction), e.openCount) << "direction " << e.direction;
@@ -177,7 +177,7 @@ TEST(LineScanTest, DirectionsAreNumberedOneToFourInTheResultOrder) {
 TEST(LineScanTest, ValueInitialisedCellsCountAsOpen) {
   // Any content other than the two pieces is "any other cell": the empty text as well.
   const Board board{};
-  const LineScanResult result = LineScan(board, 4, 4, HumanPiece);
+  const LineScanResult result = scanLines(board, 4, 4, HumanPiece);
   for (int d = 1; d <= DirectionCount; ++d) {
     EXPECT_EQ(result.runLengthOf(d), 1);
     EXPECT_EQ(result.openCountOf(d), 6);
@@ -203,10 +203,10 @@ TEST(LineScanTest, CompletesFourWhenAnyDirectionHasARunOfFourOrMore) {
 TEST(LineScanDeathTest, ScanningOffTheBoardIsMisuse) {
   Board board;
   board.resetBoard();
-  EXPECT_DEATH(LineScan(board, 0, 1, HumanPiece), "outside the board");
-  EXPECT_DEATH(LineScan(board, 9, 1, HumanPiece), "outside the board");
-  EXPECT_DEATH(LineScan(board, 1, 0, HumanPiece), "outside the board");
-  EXPECT_DEATH(LineScan(board, 1, 9, HumanPiece), "outside the board");
+  EXPECT_DEATH(scanLines(board, 0, 1, HumanPiece), "outside the board");
+  EXPECT_DEATH(scanLines(board, 9, 1, HumanPiece), "outside the board");
+  EXPECT_DEATH(scanLines(board, 1, 0, HumanPiece), "outside the board");
+  EXPECT_DEATH(scanLines(board, 1, 9, HumanPiece), "outside the board");
 }
 #endif
 

@@ -87,136 +87,120 @@ void expectScores(const ChoiceReport& report, const Scores& expected) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Eight known positions with their scores, with the generator in its start state.
+// Known positions with their scores, with the generator in its start state.
 
-struct WorkedExample {
+// Boards that more than one test below plays on.
+const std::vector<Placement> HumanCentreOpening{{4, 1, X}};
+// The human's three on row 1, two of the computer's on top: columns 1 and 5 each block a four.
+const std::vector<Placement> HumanThreeOpenAtBothEnds{
+    {2, 1, X}, {3, 1, X}, {4, 1, X}, {2, 2, O}, {3, 2, O}};
+// The same with the pieces swapped: column 1 is the first that makes the computer's four.
+const std::vector<Placement> OwnThreeOnRowOne{
+    {2, 1, O}, {3, 1, O}, {4, 1, O}, {2, 2, X}, {3, 2, X}};
+
+struct KnownPosition {
   std::string name;
   std::vector<Placement> placements;
-  Scores scores;  // as written in the example; None: not evaluated in full
+  Scores scores;  // None: a full column, or one not evaluated in full
   int column;
   int draws;
   bool immediatePlay;
 };
 
-const std::vector<WorkedExample>& workedExamples() {
-  static const std::vector<WorkedExample> examples{
-      {"Example1_EmptyBoard", {}, {31, 31, 31, 41, 41, 31, 31, 31}, 4, 3, false},
-      {"Example2_HumanInColumnFour", {{4, 1, X}}, {26, 26, 100, 115, 115, 31, 31, 31}, 5, 2, false},
-      {"Example3_BlockingAnOpenThreeOutranksMakingOne",
+const std::vector<KnownPosition>& knownPositions() {
+  static const std::vector<KnownPosition> positions{
+      {"EmptyBoardOpensInColumnFour", {}, {31, 31, 31, 41, 41, 31, 31, 31}, 4, 3, false},
+      {"HumanCentreOpeningIsAnsweredBesideIt",
+       HumanCentreOpening,
+       {26, 26, 100, 115, 115, 31, 31, 31},
+       5,
+       2,
+       false},
+      {"BlockingAnOpenThreeOutranksMakingOne",
        {{1, 1, O}, {2, 1, O}, {6, 1, X}, {7, 1, X}},
        {130, 929, 530, 41, 940, 564, 105, 925},
        5,
        0,
        false},
-      {"Example4_TwoHumanFoursTieExactly",
-       {{2, 1, X}, {3, 1, X}, {4, 1, X}, {2, 2, O}, {3, 2, O}},
+      {"TwoBlocksOfAHumanFourTieExactly",
+       HumanThreeOpenAtBothEnds,
        {E18, 130, 939, 1063, E18, 31, 31, 31},
        5,
        1,
        false},
-      {"Example5_OwnFourPlayedAtOnce",
-       {{2, 1, O}, {3, 1, O}, {4, 1, O}, {2, 2, X}, {3, 2, X}},
+      {"OwnFourIsPlayedAtOnce",
+       OwnThreeOnRowOne,
        {None, None, None, None, None, None, None, None},
        1,
        0,
        true},
-      {"Example6_HumanFivePlayedBeforeALaterOwnFour",
+      {"BlockingAHumanFiveComesBeforeALaterOwnFour",
        {{1, 1, X}, {2, 1, X}, {4, 1, X}, {5, 1, X}, {7, 1, O}, {7, 2, O}, {7, 3, O}},
-       // Columns 1 and 2 are scored (the example gives no figures; see DerivedScores below).
-       {None, None, None, None, None, None, None, None},
+       {105, 554, None, None, None, None, None, None},
        3,
        0,
        true},
-      {"Example7_HumanFourScoresOwnFourPlayed",
+      {"OwnFourInALaterColumnBeatsBlockingAHumanFour",
        {{1, 1, X}, {2, 1, X}, {3, 1, X}, {7, 1, O}, {7, 2, O}, {7, 3, O}},
-       {None, None, None, E18, None, None, None, None},
+       {105, 554, 564, E18, 36, 130, None, None},
        7,
        0,
        true},
-      {"Example8_CellAboveCompletesAHumanFour",
+      {"ColumnWhoseCellAboveGivesTheHumanFourScoresTwo",
        {{1, 1, O}, {2, 1, O}, {3, 1, X}, {1, 2, X}, {2, 2, X}, {3, 2, X}},
        {105, 633, 1014, 2, 41, 31, 31, 31},
        3,
        0,
        false},
   };
-  return examples;
+  return positions;
 }
 
-void PrintTo(const WorkedExample& example, std::ostream* os) {
-  *os << example.name;
+void PrintTo(const KnownPosition& position, std::ostream* os) {
+  *os << position.name;
 }
 
-class WorkedExampleTest : public ::testing::TestWithParam<WorkedExample> {};
+class KnownPositionTest : public ::testing::TestWithParam<KnownPosition> {};
 
-TEST_P(WorkedExampleTest, ScoresChosenColumnAndDrawsAreAsWritten) {
-  const WorkedExample& e = GetParam();
-  const Board board = boardWith(e.placements);
+TEST_P(KnownPositionTest, ScoresChosenColumnAndDrawsAreTheKnownOnes) {
+  const KnownPosition& p = GetParam();
+  const Board board = boardWith(p.placements);
   const Board before = board;
   const WeightTable weights = loadedWeights();
   RandomGenerator random;
   ChoiceReport report;
 
-  EXPECT_EQ(chooseComputerColumn(board, weights, random, &report), e.column);
-  EXPECT_EQ(report.draws, e.draws);
-  EXPECT_EQ(report.immediatePlay, e.immediatePlay);
-  EXPECT_EQ(random.state(), advancedBy(e.draws).state());  // one randomUnit per draw, no more
+  EXPECT_EQ(chooseComputerColumn(board, weights, random, &report), p.column);
+  EXPECT_EQ(report.draws, p.draws);
+  EXPECT_EQ(report.immediatePlay, p.immediatePlay);
+  EXPECT_EQ(random.state(), advancedBy(p.draws).state());  // one randomUnit per draw, no more
   EXPECT_EQ(board, before);
-
-  for (int column = 1; column <= BoardColumns; ++column) {
-    const auto& wanted = e.scores[column - 1];
-    if (!wanted) continue;
-    ASSERT_TRUE(report.candidateScore[column - 1].has_value()) << "column " << column;
-    EXPECT_EQ(*report.candidateScore[column - 1], *wanted) << "column " << column;
-  }
-  if (!e.immediatePlay) expectScores(report, e.scores);  // every column with room scored
-  if (e.immediatePlay) {
+  expectScores(report, p.scores);
+  if (p.immediatePlay) {
     // Neither the played column nor any later one is evaluated in full.
-    for (int column = e.column; column <= BoardColumns; ++column) {
+    for (int column = p.column; column <= BoardColumns; ++column) {
       EXPECT_FALSE(report.candidateScore[column - 1].has_value()) << "column " << column;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ChooseComputerColumn, WorkedExampleTest,
-                         ::testing::ValuesIn(workedExamples()),
-                         [](const ::testing::TestParamInfo<WorkedExample>& info) {
+INSTANTIATE_TEST_SUITE_P(ChooseComputerColumn, KnownPositionTest,
+                         ::testing::ValuesIn(knownPositions()),
+                         [](const ::testing::TestParamInfo<KnownPosition>& info) {
                            return info.param.name;
                          });
 
-TEST(ChooseComputerColumnTest, WorkedExampleWithoutAReportChoosesTheSame) {
+TEST(ChooseComputerColumnTest, WithoutAReportChoosesTheSameColumnWithTheSameDraws) {
   const WeightTable weights = loadedWeights();
-  for (const WorkedExample& e : workedExamples()) {
+  for (const KnownPosition& p : knownPositions()) {
     RandomGenerator random;
-    EXPECT_EQ(chooseComputerColumn(boardWith(e.placements), weights, random), e.column) << e.name;
-    EXPECT_EQ(random.state(), advancedBy(e.draws).state()) << e.name;
+    EXPECT_EQ(chooseComputerColumn(boardWith(p.placements), weights, random), p.column) << p.name;
+    EXPECT_EQ(random.state(), advancedBy(p.draws).state()) << p.name;
   }
 }
 
-TEST(ChooseComputerColumnTest, DerivedScoresOfTheImmediatePlayExamples) {
-  // Worked out by hand from the scoring rules for the columns evaluated in
-  // full before the immediate play. Example 6: columns 1 and 2; example 7: columns 1 to 6.
-  const WeightTable weights = loadedWeights();
-  {
-    RandomGenerator random;
-    ChoiceReport report;
-    const Board board =
-        boardWith({{1, 1, X}, {2, 1, X}, {4, 1, X}, {5, 1, X}, {7, 1, O}, {7, 2, O}, {7, 3, O}});
-    EXPECT_EQ(chooseComputerColumn(board, weights, random, &report), 3);
-    expectScores(report, {105, 554, None, None, None, None, None, None});
-  }
-  {
-    RandomGenerator random;
-    ChoiceReport report;
-    const Board board =
-        boardWith({{1, 1, X}, {2, 1, X}, {3, 1, X}, {7, 1, O}, {7, 2, O}, {7, 3, O}});
-    EXPECT_EQ(chooseComputerColumn(board, weights, random, &report), 7);
-    expectScores(report, {105, 554, 564, E18, 36, 130, None, None});
-  }
-}
-
-TEST(ChooseComputerColumnTest, FirstThreeDrawsOfAFreshRunAreAsPart4_2Says) {
-  // Example 1 rests on these: below 1/3, below 1/3, above 1/2.
+TEST(ChooseComputerColumnTest, FreshRunDrawsTwiceBelowAThirdThenAboveAHalf) {
+  // The empty board's opening in column 4 rests on these three draws.
   RandomGenerator random;
   const float u1 = random.randomUnit();
   const float u2 = random.randomUnit();
@@ -254,7 +238,7 @@ TEST(ChooseComputerColumnTest, PatternBoardHasNoFourInARow) {
   for (int column = 1; column <= BoardColumns; ++column) {
     for (int row = 1; row <= BoardRows; ++row) {
       const char piece = board.cellAt(column, row);
-      EXPECT_FALSE(completesFour(LineScan(board, column, row, piece))) << column << "," << row;
+      EXPECT_FALSE(completesFour(scanLines(board, column, row, piece))) << column << "," << row;
     }
   }
 }
@@ -312,8 +296,8 @@ TEST(ChooseComputerColumnTest, CellAboveScoresExactlyTwoAndStillBeatsAScoreOfOne
   // level), but its cell above, (5, 2), would complete the human's four on row 2: score 2.
   const Board board = boardFromColumns(
       {"XOXOXOX", "OXOXOXOX", "XOOXOXXO", "OXOXOXOX", "", "XXOOXXOO", "XXOOXXOO", "XXOOXXOO"});
-  ASSERT_EQ(LineScan(board, 5, 1, X).runLengthOf(Horizontal), 4);  // exactly four: no play
-  ASSERT_GE(LineScan(board, 5, 2, X).runLengthOf(Horizontal), 4);  // (4, 2) to (8, 2): five
+  ASSERT_EQ(scanLines(board, 5, 1, X).runLengthOf(Horizontal), 4);  // exactly four: no play
+  ASSERT_GE(scanLines(board, 5, 2, X).runLengthOf(Horizontal), 4);  // (4, 2) to (8, 2): five
   const Board before = board;
   RandomGenerator random;
   ChoiceReport report;
@@ -326,8 +310,8 @@ TEST(ChooseComputerColumnTest, CellAboveScoresExactlyTwoAndStillBeatsAScoreOfOne
 
 TEST(ChooseComputerColumnTest, TwoHumanFoursThroughOneCellScoreTwiceTheSingleFour) {
   // Candidate (4, 1) would complete the human's four on row 1 and on the rising diagonal
-  // (5, 2), (6, 3), (7, 4): m = 2 gives weight 16 + weight 12 x 1 = 2E18 (single precision),
-  // and everything else is lost in the sum. It beats every other column.
+  // (5, 2), (6, 3), (7, 4): two live human runs of four give weight 16 + weight 12 x 1 = 2E18
+  // (single precision), and everything else is lost in the sum. It beats every other column.
   const Board board = boardWith({{1, 1, X},
                                  {2, 1, X},
                                  {3, 1, X},
@@ -355,8 +339,8 @@ TEST(ChooseComputerColumnTest, TwoHumanFoursThroughOneCellScoreTwiceTheSingleFou
 }
 
 TEST(ChooseComputerColumnTest, ADrawExactlyEqualToOneOverTieCountTakesTheColumn) {
-  // Example 4: columns 1 and 5 tie at 1E18; the one draw is at column 5 with tieCount 2.
-  const Board board = boardWith({{2, 1, X}, {3, 1, X}, {4, 1, X}, {2, 2, O}, {3, 2, O}});
+  // Columns 1 and 5 tie at 1E18; the one draw is at column 5 with tieCount 2.
+  const Board board = boardWith(HumanThreeOpenAtBothEnds);
   const WeightTable weights = loadedWeights();
 
   RandomGenerator atHalf = generatorWhoseNextDrawIs(0.5f);
@@ -375,15 +359,16 @@ TEST(ChooseComputerColumnTest, ADrawExactlyEqualToOneOverTieCountTakesTheColumn)
 }
 
 TEST(ChooseComputerColumnTest, TieBreakFollowsTheDrawsForManyGeneratorStates) {
-  // For 2000 successive generator states, the choice follows the rule of step 7:
-  // - empty board (example 1): draws at columns 2, 3 and 5; column 4 beats the earlier tie
-  //   and sets tieCount back to 1, so the third draw is taken with tieCount 2;
-  // - example 2: draws at columns 2 and 5, the second again with tieCount 2;
-  // - example 4: one draw at column 5 with tieCount 2.
+  // For 2000 successive generator states, a column that ties the best score so far takes its
+  // place exactly when the draw is at most 1 / tieCount:
+  // - empty board: draws at columns 2, 3 and 5; column 4 beats the earlier tie and sets
+  //   tieCount back to 1, so the third draw is taken with tieCount 2;
+  // - human centre opening: draws at columns 2 and 5, the second again with tieCount 2;
+  // - human three open at both ends: one draw at column 5 with tieCount 2.
   const WeightTable weights = loadedWeights();
   const Board empty = boardWith({});
-  const Board example2 = boardWith({{4, 1, X}});
-  const Board example4 = boardWith({{2, 1, X}, {3, 1, X}, {4, 1, X}, {2, 2, O}, {3, 2, O}});
+  const Board centreOpening = boardWith(HumanCentreOpening);
+  const Board threeOpenAtBothEnds = boardWith(HumanThreeOpenAtBothEnds);
   RandomGenerator generator;
   std::array<int, 2> outcomes{};  // how often the draw kept / replaced, over all three boards
   int sensitive = 0;
@@ -396,9 +381,10 @@ TEST(ChooseComputerColumnTest, TieBreakFollowsTheDrawsForManyGeneratorStates) {
     RandomGenerator random = generator;
     EXPECT_EQ(chooseComputerColumn(empty, weights, random), u3 <= 0.5f ? 5 : 4) << start;
     random = generator;
-    EXPECT_EQ(chooseComputerColumn(example2, weights, random), u2 <= 0.5f ? 5 : 4) << start;
+    EXPECT_EQ(chooseComputerColumn(centreOpening, weights, random), u2 <= 0.5f ? 5 : 4) << start;
     random = generator;
-    EXPECT_EQ(chooseComputerColumn(example4, weights, random), u1 <= 0.5f ? 5 : 1) << start;
+    EXPECT_EQ(chooseComputerColumn(threeOpenAtBothEnds, weights, random), u1 <= 0.5f ? 5 : 1)
+        << start;
     ++outcomes[u3 <= 0.5f];
     ++outcomes[u2 <= 0.5f];
     ++outcomes[u1 <= 0.5f];
@@ -433,7 +419,7 @@ TEST(ChooseComputerColumnTest, ReportIsResetOnEveryCall) {
   report.draws = 9;
   report.immediatePlay = true;
   RandomGenerator random;
-  const Board board = boardWith({{2, 1, O}, {3, 1, O}, {4, 1, O}, {2, 2, X}, {3, 2, X}});
+  const Board board = boardWith(OwnThreeOnRowOne);
   EXPECT_EQ(chooseComputerColumn(board, loadedWeights(), random, &report), 1);
   expectScores(report, {None, None, None, None, None, None, None, None});
   EXPECT_EQ(report.draws, 0);

@@ -66,8 +66,8 @@ TEST(WeightTableTest, ReloadingOverwritesEveryWeight) {
 }
 
 TEST(WeightTableTest, FirstLineGivesWeightsOneToEightSecondLineNineToSixteen) {
-  constexpr std::array<std::string_view, 2> lines{" 1,2,3,4,5,6,7,8", " 9,10,11,12,13,14,15,16"};
-  DataReader reader(lines);
+  constexpr std::array<std::string_view, 2> Lines{" 1,2,3,4,5,6,7,8", " 9,10,11,12,13,14,15,16"};
+  DataReader reader(Lines);
   WeightTable table;
   loadWeightTable(table, reader);
   for (int index = 1; index <= WeightTable::Size; ++index) {

@@ -10,12 +10,12 @@
 namespace zeltivor {
 namespace {
 
-constexpr int kGlyphSize = 8;
-constexpr int kBottomRow = kGlyphSize - 1;
-constexpr int kRightColumn = kGlyphSize - 1;
+constexpr int GlyphSize = 8;
+constexpr int BottomRow = GlyphSize - 1;
+constexpr int RightColumn = GlyphSize - 1;
 
 bool inkAt(const Glyph& glyph, int row, int column) {
-  return ((glyph[row] >> (kRightColumn - column)) & 1U) != 0;
+  return ((glyph[row] >> (RightColumn - column)) & 1U) != 0;
 }
 
 bool rowHasInk(const Glyph& glyph, int row) {
@@ -23,7 +23,7 @@ bool rowHasInk(const Glyph& glyph, int row) {
 }
 
 bool columnHasInk(const Glyph& glyph, int column) {
-  for (int row = 0; row < kGlyphSize; ++row) {
+  for (int row = 0; row < GlyphSize; ++row) {
     if (inkAt(glyph, row, column)) return true;
   }
   return false;
@@ -37,7 +37,7 @@ int inkCount(const Glyph& glyph) {
 
 int differingPixels(const Glyph& first, const Glyph& second) {
   int count = 0;
-  for (int row = 0; row < kGlyphSize; ++row) {
+  for (int row = 0; row < GlyphSize; ++row) {
     count += std::popcount(static_cast<std::uint8_t>(first[row] ^ second[row]));
   }
   return count;
@@ -52,9 +52,9 @@ std::string printableCharacters() {
 // The glyph as '#' and '.' rows, so a failing check shows the shape it saw.
 std::string picture(const Glyph& glyph) {
   std::string text;
-  for (int row = 0; row < kGlyphSize; ++row) {
+  for (int row = 0; row < GlyphSize; ++row) {
     text += '\n';
-    for (int column = 0; column < kGlyphSize; ++column) {
+    for (int column = 0; column < GlyphSize; ++column) {
       text += inkAt(glyph, row, column) ? '#' : '.';
     }
   }
@@ -95,12 +95,12 @@ TEST(FontTest, PrintableGlyphsArePairwiseDistinct) {
 
 // Characters a reader could mistake for each other must differ by more than a stray pixel.
 TEST(FontTest, LookalikeCharactersDifferClearly) {
-  constexpr int kMinimumDifference = 3;
+  constexpr int MinimumDifference = 3;
   const std::string_view lookalikes[] = {"1l", "1I", "lI", "l|", "I|", "1|", "1i", "li",
                                          "O0", "0o", "OQ", "OD", "0D", "8B", "5S", "2Z",
                                          "6b", "9g", "9q", "gq", "pP", "uv", "UV", "nh"};
   for (const std::string_view pair : lookalikes) {
-    EXPECT_GE(differingPixels(glyphFor(pair[0]), glyphFor(pair[1])), kMinimumDifference)
+    EXPECT_GE(differingPixels(glyphFor(pair[0]), glyphFor(pair[1])), MinimumDifference)
         << describe(pair[0]) << '\n'
         << describe(pair[1]);
   }
@@ -108,17 +108,17 @@ TEST(FontTest, LookalikeCharactersDifferClearly) {
 
 TEST(FontTest, UnderscoreIsASolidLineAlongTheBottomRow) {
   const Glyph& underscore = glyphFor('_');
-  for (int row = 0; row < kBottomRow; ++row) {
+  for (int row = 0; row < BottomRow; ++row) {
     EXPECT_FALSE(rowHasInk(underscore, row)) << "row " << row << describe('_');
   }
   // Full width, so a run of underscores joins up into one line.
-  EXPECT_EQ(underscore[kBottomRow], 0xFF) << describe('_');
+  EXPECT_EQ(underscore[BottomRow], 0xFF) << describe('_');
 }
 
 TEST(FontTest, HyphenIsOneStrokeAcrossTheMiddle) {
   const Glyph& hyphen = glyphFor('-');
   int inkedRows = 0;
-  for (int row = 0; row < kGlyphSize; ++row) {
+  for (int row = 0; row < GlyphSize; ++row) {
     if (!rowHasInk(hyphen, row)) continue;
     ++inkedRows;
     EXPECT_GE(row, 2) << describe('-');
@@ -133,7 +133,7 @@ TEST(FontTest, CapitalsDigitsAndAscendersSpanTheFullCharacterHeight) {
   for (const char character : tall) {
     const Glyph& glyph = glyphFor(character);
     EXPECT_TRUE(rowHasInk(glyph, 0)) << describe(character);
-    EXPECT_TRUE(rowHasInk(glyph, kBottomRow - 1)) << describe(character);
+    EXPECT_TRUE(rowHasInk(glyph, BottomRow - 1)) << describe(character);
   }
 }
 
@@ -152,14 +152,14 @@ TEST(FontTest, OnlyDescendersTailsAndUnderlineUseTheBottomRow) {
   const std::string_view reachesBottom = "gjpqy,;_";
   for (const char character : printableCharacters()) {
     const bool expected = reachesBottom.find(character) != std::string_view::npos;
-    EXPECT_EQ(rowHasInk(glyphFor(character), kBottomRow), expected) << describe(character);
+    EXPECT_EQ(rowHasInk(glyphFor(character), BottomRow), expected) << describe(character);
   }
 }
 
 // Characters sit side by side with no gap between cells, so each keeps its own right column blank.
 TEST(FontTest, OnlyUnderlineUsesTheRightColumn) {
   for (const char character : printableCharacters()) {
-    EXPECT_EQ(columnHasInk(glyphFor(character), kRightColumn), character == '_')
+    EXPECT_EQ(columnHasInk(glyphFor(character), RightColumn), character == '_')
         << describe(character);
   }
 }

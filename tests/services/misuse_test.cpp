@@ -34,9 +34,9 @@ TEST(ServiceMisuseDeathTest, RowTwentyFiveNeedsTheFunctionKeyLineOff) {
 }
 
 TEST(ServiceMisuseDeathTest, ToneAndNumberLimitsStop) {
-  constexpr std::array<std::string_view, 1> noData{""};
+  constexpr std::array<std::string_view, 1> NoData{""};
   testing::RecordingPlatform platform;
-  Machine machine(platform, noData, &platform);
+  Machine machine(platform, NoData, &platform);
   EXPECT_DEATH(machine.playTone(36, 0.1), "37 Hz");
   EXPECT_DEATH(machine.playTone(440, 65536.0), "");
   EXPECT_DEATH(roundToInt(32767.5), "out of range");

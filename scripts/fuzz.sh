@@ -6,14 +6,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build=${ZELTIVOR_FUZZ_BUILD:-$root/build-fuzz}
+build=$root/build-fuzz  # the binary folder of the `fuzz` preset
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
-  -DCMAKE_CXX_FLAGS="-O2 -g -D_GLIBCXX_ASSERTIONS -fsanitize-coverage-ignorelist=$root/fuzz/coverage-ignore.txt" \
-  -DZELTIVOR_SANITIZE=address,undefined,fuzzer-no-link \
-  -DZELTIVOR_FUZZ=ON -DZELTIVOR_TESTS=OFF -DZELTIVOR_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target zeltivor_key_fuzzer -j "$(nproc)"
+(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target zeltivor_key_fuzzer)
 
 # New inputs go to the build folder's corpus; the seeds in the repository stay as they are. A
 # whole game costs tens of milliseconds under the sanitizers, so the runs are spread over the

@@ -4,12 +4,12 @@
 # game from the installed program, and removes the package again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ZELTIVOR_PACKAGE_BUILD:-$root/build-package}
+build=$root/build-package  # the binary folder of the `package` preset
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELTIVOR_TESTS=OFF \
-  -DZELTIVOR_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target zeltivor -j "$(nproc)"
-(cd "$build" && cpack -G DEB >/dev/null)
+cd "$root"
+cmake --preset package >/dev/null
+cmake --build --preset package --target zeltivor
+cpack --preset package >/dev/null
 deb=$(ls "$build"/zeltivor_*.deb)
 echo "$deb"
 [ "${1:-}" = --check ] || exit 0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it; arguments go to the game.
+# Installs what is missing, builds the game in the Release tree (the `release` preset) and
+# starts it; arguments go to the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DZELTIVOR_TESTS=OFF >/dev/null
-cmake --build "$root/build-release" --target zeltivor -j "$(nproc)"
-exec "$root/build-release/src/zeltivor" "$@"
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target zeltivor)
+exec "$root/build-bench/src/zeltivor" "$@"

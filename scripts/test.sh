@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: once in a plain debug build, then a
-# bounded fuzzing run of the key scripts, then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that every C++ file is formatted, then builds and runs every
+# test: once in a plain debug build, then a bounded fuzzing run of the key scripts, then once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer; last it builds the whole tree with
+# link-time optimisation, where a One Definition Rule violation fails the build. The trees are
+# the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-jobs=$(nproc)
+cd "$root"
+scripts/install-deps.sh
 
 run_suite() {
-  local dir=$1
-  shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZELTIVOR_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+  ctest --preset "$1"
 }
 
+echo "== formatting (clang-format, the repository's .clang-format)"
+find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 echo "== plain build"
-run_suite "$root/build"
+run_suite debug
 echo "== fuzzing the key scripts for a bounded time"
-"$root/scripts/fuzz.sh" 60
+scripts/fuzz.sh 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite "$root/build-sanitize" -DZELTIVOR_SANITIZE=address,undefined
+run_suite sanitize
+echo "== link-time optimisation with One Definition Rule checks"
+cmake --preset lto >/dev/null
+cmake --build --preset lto

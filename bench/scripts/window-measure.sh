@@ -3,17 +3,18 @@
 # the first picture (five starts), the CPU used over 10 s while the title page flickers and
 # over 10 s while the game waits for a key, and how long key presses take to show their effect.
 #
-# Usage: scripts/window-measure.sh BUILD/src/zeltivor
+# Usage: bench/scripts/window-measure.sh BUILD/src/zeltivor
 # The sound goes to SDL's dummy driver unless SDL_AUDIODRIVER says otherwise: it runs the
 # speaker's callbacks as a real device does.
 set -uo pipefail
 
 zeltivor=${1:?usage: window-measure.sh ZELTIVOR}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/window-session.sh"
+# shellcheck source=tests/e2e/window-session.sh
+source "$here/../../tests/e2e/window-session.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ZELTIVOR_REPORT_TIMINGS=1
-# shellcheck source=scripts/cpu-share.sh
+# shellcheck source=bench/scripts/cpu-share.sh
 source "$here/cpu-share.sh"
 
 # Milliseconds of the report lines that start with the given words: count, median, highest.

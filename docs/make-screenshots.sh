@@ -2,9 +2,9 @@
 # Makes the README's screenshots from headless runs, shaped as the window shows them by default:
 # three times enlarged with sharp pixel edges, then stretched to the monitor's 4:3 (960 x 720).
 #
-# Usage: scripts/screenshots.sh BUILD/src/zeltivor [FOLDER]   (default docs/screenshots)
+# Usage: docs/make-screenshots.sh BUILD/src/zeltivor [FOLDER]   (default docs/screenshots)
 set -euo pipefail
-zeltivor=${1:?usage: screenshots.sh ZELTIVOR [FOLDER]}
+zeltivor=${1:?usage: make-screenshots.sh ZELTIVOR [FOLDER]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 folder=${2:-$root/docs/screenshots}
 command -v convert >/dev/null || { echo "convert (imagemagick) is missing" >&2; exit 1; }

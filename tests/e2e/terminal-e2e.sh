@@ -16,7 +16,7 @@ work=$(mktemp -d)
 session=""
 readonly TIMEOUT_SECONDS=20
 
-# shellcheck source=scripts/terminal-session.sh
+# shellcheck source=tests/e2e/terminal-session.sh
 source "$(dirname "$0")/terminal-session.sh"
 
 fail() {

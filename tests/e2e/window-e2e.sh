@@ -4,13 +4,14 @@
 # through SDL's disk audio driver and checked tone by tone against the headless trace; then
 # the ways out (closing the window, SIGTERM, SIGINT) and the runs without sound or display.
 #
-# Usage: scripts/window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
+# Usage: tests/e2e/window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
 # Set KEEP_WORK=1 to keep the work folder with the pictures and the sound.
 set -uo pipefail
 
 zeltivor=${1:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
 capture_check=${2:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/window-session.sh
 source "$here/window-session.sh"
 for tool in import convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"

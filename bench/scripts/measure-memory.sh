@@ -5,7 +5,7 @@
 set -euo pipefail
 games=${1:-1000}
 limit_kb=10240
-# shellcheck source=scripts/bench-tree.sh
+# shellcheck source=bench/scripts/bench-tree.sh
 source "$(dirname "$0")/bench-tree.sh"
 build_bench_targets zeltivor zeltivor_soak
 

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# Builds a Release tree and measures what both front ends cost: the window under its own Xvfb
-# (scripts/window-measure.sh) and the terminal in tmux (scripts/terminal-measure.sh). Prints
-# their output, then one table of the figures; fails when either fails.
+# Builds the Release tree and measures what both front ends cost: the window under its own Xvfb
+# (bench/scripts/window-measure.sh) and the terminal in tmux (bench/scripts/terminal-measure.sh).
+# Prints their output, then one table of the figures; fails when either fails.
 #
-# Usage: scripts/front-end-costs.sh [BUILD_DIR]    (default: build-costs in the repository)
-set -uo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-costs}
-"$root/scripts/install-deps.sh" || exit 1
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" -j "$(nproc)" --target zeltivor >/dev/null || exit 1
+# Usage: bench/scripts/front-end-costs.sh
+set -euo pipefail
+# shellcheck source=bench/scripts/bench-tree.sh
+source "$(dirname "$0")/bench-tree.sh"
+build_bench_targets zeltivor >/dev/null
+# From here on a failing measurement is counted, not fatal.
+set +e
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
 status=0
 for front_end in window terminal; do
   echo "== $front_end"
-  bash "$root/scripts/$front_end-measure.sh" "$build/src/zeltivor" 2>&1 | tee "$logs/$front_end"
+  bash "$root/bench/scripts/$front_end-measure.sh" "$build/src/zeltivor" 2>&1 | tee "$logs/$front_end"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 done
 

@@ -4,7 +4,7 @@
 # not the one a never restarted random sequence gives, when peak memory grows by 1 MB or more
 # after the first game, or when the last 1000 games take more than twice as long as the first.
 set -euo pipefail
-# shellcheck source=scripts/bench-tree.sh
+# shellcheck source=bench/scripts/bench-tree.sh
 source "$(dirname "$0")/bench-tree.sh"
 build_bench_targets zeltivor_soak
 exec "$build/bench/zeltivor_soak" "$@"

@@ -4,7 +4,7 @@
 # over 10 s while the game waits for a key, and how long key presses take to show their effect.
 # The game reports its timings on standard error when it ends; here that goes to a file.
 #
-# Usage: scripts/terminal-measure.sh BUILD/src/zeltivor [SECONDS]
+# Usage: bench/scripts/terminal-measure.sh BUILD/src/zeltivor [SECONDS]
 set -euo pipefail
 
 command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/packages.txt lists it)" >&2; exit 1; }
@@ -19,9 +19,9 @@ session=""
 pid=""
 report=""
 
-# shellcheck source=scripts/terminal-session.sh
-source "$(dirname "$0")/terminal-session.sh"
-# shellcheck source=scripts/cpu-share.sh
+# shellcheck source=tests/e2e/terminal-session.sh
+source "$(dirname "$0")/../../tests/e2e/terminal-session.sh"
+# shellcheck source=bench/scripts/cpu-share.sh
 source "$(dirname "$0")/cpu-share.sh"
 
 fail() {

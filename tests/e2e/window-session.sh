@@ -39,7 +39,7 @@ for tool in Xvfb openbox xprop xdotool xwininfo python3; do
 done
 
 # In a sanitizer build, the leaks of the system libraries under SDL are not ours to fix.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/platform/sdl/system-library-leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/platform/sdl/system-library-leaks.supp"
 
 step "starting Xvfb"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \

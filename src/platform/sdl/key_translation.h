@@ -3,7 +3,6 @@
 #include <SDL_keyboard.h>
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "services/keys.h"
@@ -15,9 +14,10 @@ namespace zeltivor::sdl {
 // with a letter. Keys that type a character arrive as text instead; nothing for those.
 std::optional<Key> keyForKeyPress(const SDL_Keysym& key);
 
-// The keys of a piece of typed text (UTF-8), one per character, as the keyboard of the
-// original machine would give them: ASCII as itself, other characters in code page 437.
-// Characters that code page lacks give no key.
-std::vector<Key> keysForText(std::string_view utf8);
+// The keys of a piece of typed text (UTF-8, NUL-terminated as SDL's text events carry it), one
+// per character, as the keyboard of the original machine would give them: ASCII as itself, other
+// characters in code page 437. Control characters, characters that code page lacks and malformed
+// bytes give no key.
+std::vector<Key> keysForText(const char* utf8);
 
 }  // namespace zeltivor::sdl

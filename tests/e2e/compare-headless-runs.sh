@@ -57,7 +57,7 @@ while IFS= read -r keys; do
   done
   if ! diff -r "$work/old/$count" "$work/new/$count" >/dev/null; then
     echo "run $count differs: --keys '$keys'" >&2
-    diff -r "$work/old/$count" "$work/new/$count" | head -20 >&2
+    diff -r "$work/old/$count" "$work/new/$count" | head -20 >&2 || true
     exit 1
   fi
 done <"$work/scripts"

@@ -17,6 +17,13 @@ Size usableDesktop(int display) {
   return {usable.w, usable.h};
 }
 
+// The window's own format where the picture's pixels fit it as they are, so that the one copy
+// to the window converts nothing.
+Uint32 texturePixelFormat(SDL_Window* window) {
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  return format == SDL_PIXELFORMAT_RGB888 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open(const Settings& settings) {
@@ -56,7 +63,7 @@ void SdlWindow::show(const Picture& picture, int palette) {
 bool SdlWindow::fitTexture(Size prescaled) {
   if (texture_ != nullptr && textureSize_ == prescaled) return true;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  texture_ = SDL_CreateTexture(renderer_, texturePixelFormat(window_), SDL_TEXTUREACCESS_STREAMING,
                                prescaled.width, prescaled.height);
   textureSize_ = prescaled;
   if (texture_ == nullptr) return false;

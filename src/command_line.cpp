@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -15,6 +16,7 @@ const std::string_view UsageText =
     "  --square-pixels    window: show the picture unstretched instead of at the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             no sound\n"
+    "  --volume N         window and terminal: loudness from 0 to 100 (default 40)\n"
     "  --headless         play without display or sound, on virtual time, from --keys\n"
     "  --keys KEYS        headless: the keys typed ahead; each character is a key, {NAME} a\n"
     "                     special key: {ENTER} {ESC} {BACKSPACE} {TAB} {F1}..{F10} {UP} {DOWN}\n"
@@ -30,6 +32,15 @@ namespace {
 bool isHeadlessOnly(std::string_view option) {
   return option == "--keys" || option == "--trace" || option == "--screenshot" ||
          option == "--screenshots";
+}
+
+std::optional<int> parseVolume(std::string_view text) {
+  int volume = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+  if (error != std::errc{} || end != text.data() + text.size() || volume < 0 || volume > 100) {
+    return std::nullopt;
+  }
+  return volume;
 }
 
 }  // namespace
@@ -56,11 +67,21 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--terminal", [&] { return chooseFrontEnd(FrontEndChoice::Terminal); }},
       {"--headless", [&] { return chooseFrontEnd(FrontEndChoice::Headless); }},
   };
-  const std::map<std::string_view, std::function<void(std::string_view)>> withValue{
-      {"--keys", [&](std::string_view value) { line.keys = value; }},
-      {"--screenshot", [&](std::string_view value) { line.screenshot = std::string(value); }},
+  using ValueTaker = std::function<std::optional<CommandLineError>(std::string_view)>;
+  const std::map<std::string_view, ValueTaker> withValue{
+      {"--keys", [&](std::string_view value) { return line.keys = value, std::nullopt; }},
+      {"--screenshot",
+       [&](std::string_view value) { return line.screenshot = std::string(value), std::nullopt; }},
       {"--screenshots",
-       [&](std::string_view value) { line.screenshotFolder = std::string(value); }},
+       [&](std::string_view value) {
+         return line.screenshotFolder = std::string(value), std::nullopt;
+       }},
+      {"--volume",
+       [&](std::string_view value) -> std::optional<CommandLineError> {
+         line.volume = parseVolume(value);
+         if (!line.volume) return CommandLineError{"--volume takes a whole number from 0 to 100"};
+         return std::nullopt;
+       }},
   };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -77,7 +98,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       if (!attached && i + 1 >= arguments.size()) {
         return CommandLineError{std::string(option) + " needs a value"};
       }
-      valued->second(attached ? *attached : arguments[++i]);
+      if (auto error = valued->second(attached ? *attached : arguments[++i])) return *error;
     } else {
       return CommandLineError{"unknown option '" + std::string(arguments[i]) + "' (try --help)"};
     }

@@ -23,6 +23,7 @@ struct CommandLine {
   bool squarePixels = false;
   bool fullscreen = false;
   bool mute = false;
+  std::optional<int> volume;  // 0 to 100; the front end's default when not given
 };
 
 struct CommandLineError {

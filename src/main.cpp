@@ -13,7 +13,7 @@ namespace {
 constexpr int UsageError = 2;
 
 zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced) {
-  return {line.squarePixels, line.fullscreen, line.mute, forced};
+  return {line.squarePixels, line.fullscreen, line.mute, forced, line.volume};
 }
 
 int play(const zeltivor::CommandLine& line) {
@@ -23,7 +23,7 @@ int play(const zeltivor::CommandLine& line) {
       return zeltivor::headless::runHeadless(
           {line.keys, line.trace, line.screenshot, line.screenshotFolder}, std::cout, std::cerr);
     case FrontEndChoice::Terminal:
-      return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
+      return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume}, std::cerr);
     case FrontEndChoice::Window:
       return std::get<int>(zeltivor::sdl::playInWindow(windowOptions(line, true), std::cerr));
     case FrontEndChoice::Automatic: {
@@ -31,7 +31,7 @@ int play(const zeltivor::CommandLine& line) {
       if (const int* exitCode = std::get_if<int>(&played)) return *exitCode;
       // With no display to open a window on, a terminal on both ends is the place to play.
       if (zeltivor::terminal::terminalAvailable())
-        return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
+        return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume}, std::cerr);
       std::cerr << "zeltivor: no display (" << std::get<zeltivor::sdl::NoDisplay>(played).reason
                 << ") and no terminal to play in; try --headless (see --help)\n";
       return 1;

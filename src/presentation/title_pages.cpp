@@ -22,10 +22,11 @@ constexpr int FirstGridColumn = 6;
 constexpr int LastGridColumn = 34;
 constexpr int GridColumnStep = 4;
 
-// Each pass of the wait shows both palettes. One flash every 360 ms stays under three a second,
-// the usual limit for photosensitive viewers.
-constexpr Cycles OtherPaletteShown = cyclesFromMilliseconds(180);
-constexpr Cycles GamePaletteShown = cyclesFromMilliseconds(180);
+// The game's palette stands and the other one flashes: long enough to be shown for one or two
+// display refreshes, and one flash every 360 ms stays under three a second, the usual limit
+// for photosensitive viewers.
+constexpr Cycles OtherPaletteShown = cyclesFromMilliseconds(25);
+constexpr Cycles GamePaletteShown = cyclesFromMilliseconds(335);
 
 std::string_view characterAt(std::string_view text, int position) {
   return position <= static_cast<int>(text.size()) ? text.substr(position - 1, 1)

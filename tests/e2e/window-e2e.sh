@@ -13,13 +13,13 @@ capture_check=${2:?usage: window-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/window-session.sh
 source "$here/window-session.sh"
-for tool in import convert compare; do
+for tool in import convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
 done
 
 # The same sound format the speaker asks for; the disk driver takes it as it is.
 export SDL_AUDIODRIVER=disk
-sample_rate=48000
+sample_rate=32000
 
 capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
 # Exactly the same pixels, or within a colour distance when a fuzz (e.g. 10%) is given.
@@ -169,6 +169,30 @@ for column in 1 8 1 8; do
   ((in_motion)) && break
 done
 ((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
+kill "$game_pid"
+expect_exit 3 0 "SIGTERM"
+
+step "Alt keys have no character; F12 saves the picture in the pictures folder and is no key"
+# F12 on the first title page must leave the page standing; Alt+N at the first question lets the
+# human begin, as any key without a character does, and Alt+3 plays no column.
+"$zeltivor" --headless --keys 'aaaa{F1}{F2}4' --screenshot "$work/alt.png" >/dev/null ||
+  fail "headless run for the Alt keys failed"
+expected_picture "$work/alt.png" "$work/expected-alt.png"
+convert "$work/title.png" -fill '#00AAAA' -opaque '#00AA00' -fill '#AA00AA' -opaque '#AA0000' \
+  -fill '#AAAAAA' -opaque '#AA5500' "$work/title-other-palette.png"
+mkdir -p "$work/home/Pictures"
+XDG_CONFIG_HOME="$work/home/.config" HOME="$work/home" start_window --mute --square-pixels
+wait_for_picture "$work/expected-title.png" 10 "the first title page"
+xdotool key F12 || fail "xdotool could not type"
+saved() { compgen -G "$work/home/Pictures/*.png" >/dev/null; }
+wait_for 5 saved || fail "F12 saved no picture in ~/Pictures"
+shot=$(compgen -G "$work/home/Pictures/*.png" | head -n 1)
+grep -qF "$shot" "$work/zeltivor.log" || fail "F12 did not say where it saved the picture"
+[[ $(identify -format '%wx%h' "$shot") == 320x200 ]] || fail "the saved picture is not 320 x 200"
+same_picture "$work/title.png" "$shot" || same_picture "$work/title-other-palette.png" "$shot" ||
+  fail "the saved picture $shot is not the title page"
+xdotool key --delay 40 a a a a alt+n alt+3 4 || fail "xdotool could not type"
+wait_for_picture "$work/expected-alt.png" 10 "the game after F12, aaaa, Alt+N, Alt+3 and 4"
 kill "$game_pid"
 expect_exit 3 0 "SIGTERM"
 

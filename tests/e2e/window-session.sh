@@ -1,7 +1,7 @@
 # Shared by the window's test and measurement scripts (sourced, not run): a work folder, an
 # Xvfb of its own on a free display with a window manager, the game started in a window, and
 # waits that are always bounded. Expects `zeltivor` set to the game's binary; KEEP_WORK=1
-# keeps the work folder.
+# keeps the work folder; `screen_size` (e.g. 1920x1080) sets the size of the Xvfb screen.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-window.XXXXXX")
 game_pid=
@@ -42,7 +42,7 @@ done
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/platform/sdl/system-library-leaks.supp"
 
 step "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -55,9 +55,10 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 wait_for 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # Starts the game in a window with the given options, SIGINT at its default so that it reaches
-# the game even from a script; sets game_pid and window.
+# the game even from a script; sets game_pid and window. With `taskset_cores` set, the game runs
+# on those cores only.
 start_window() {
-  SDL_DISKAUDIOFILE="$work/sound.raw" python3 -c '
+  SDL_DISKAUDIOFILE="$work/sound.raw" ${taskset_cores:+taskset -c "$taskset_cores"} python3 -c '
 import os, signal, sys
 signal.signal(signal.SIGINT, signal.SIG_DFL)
 os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor.log" &

@@ -112,5 +112,23 @@ TEST_F(TitlePagesTest, WhileWaitingThePalettesFlickerAtMostThreeTimesASecond) {
   EXPECT_EQ(machine.screen().palette(), 0);
 }
 
+TEST_F(TitlePagesTest, TheGamesPaletteStandsAndTheOtherOneOnlyFlashes) {
+  const Cycles keyAt = 3 * TimerHz;
+  platform.pending.push_back({keyAt, "k"});
+  showTitlePage(machine, TitlePageTexts[0], letterIndex);
+  const Cycles refresh = TimerHz / 60;
+  Cycles otherPaletteTime = 0;
+  for (std::size_t i = 0; i + 1 < platform.presentedPalettes.size(); ++i) {
+    if (platform.presentedPalettes[i] != 1) continue;
+    const Cycles flash = platform.presentedAt[i + 1] - platform.presentedAt[i];
+    // Seen for at least one refresh and at most two.
+    EXPECT_GE(flash, refresh);
+    EXPECT_LE(flash, 2 * refresh);
+    otherPaletteTime += flash;
+  }
+  EXPECT_GT(otherPaletteTime, 0);
+  EXPECT_LT(otherPaletteTime * 10, keyAt);  // the game's palette more than nine tenths
+}
+
 }  // namespace
 }  // namespace zeltivor

@@ -34,6 +34,7 @@ class RecordingPlatform : public Platform, public RunObserver {
   void present(const Screen& screen) override {
     lastScreen = &screen;
     presentedPalettes.push_back(screen.palette());
+    presentedAt.push_back(clock);
   }
   void sleepUntil(std::optional<Cycles> deadline) override {
     ++sleeps;
@@ -82,6 +83,7 @@ class RecordingPlatform : public Platform, public RunObserver {
   std::vector<Cycles> toneStartedAt;
   std::vector<Key> taken;
   std::vector<int> presentedPalettes;
+  std::vector<Cycles> presentedAt;  // the clock at each of those
   std::vector<int> waitPalettes;
   std::vector<Picture> waitPictures;
   int sleeps = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "platform/audio/square_wave.h"
@@ -11,19 +13,24 @@ namespace zeltivor {
 
 namespace {
 
-constexpr int WantedSampleRate = 48000;
-// A power of two; 1024 samples keep the callbacks of drivers that pace themselves by whole
-// milliseconds within a few per cent of real time.
-constexpr int WantedBufferSamples = 1024;
-// About a fifth of full scale: a square wave is loud.
-constexpr std::int16_t Amplitude = 6000;
-// Room between a tone's request and the moment the device needs its first sample, beyond one
-// buffer: covers a late wake-up of the game and drivers that run a little fast.
-constexpr Cycles LeadMargin = cyclesFromMilliseconds(20);
+// 256 samples at 32 kHz are 8 ms: a short buffer keeps the sound close behind its request,
+// and a whole number of milliseconds keeps drivers that pace themselves by milliseconds (the
+// disk driver) at the pace of real time, so that the tones of one sound stay within the slack.
+constexpr int WantedSampleRate = 32000;
+constexpr int WantedBufferSamples = 256;
+// Full scale at the loudest is a harsh square wave; half of it at volume 100, and the volume
+// counted on a square law, close to how loud it sounds.
+constexpr double LoudestAmplitude = 16384.0;
+
+std::int16_t amplitudeFor(int volumePercent) {
+  const double share = std::clamp(volumePercent, 0, 100) / 100.0;
+  return static_cast<std::int16_t>(std::lround(LoudestAmplitude * share * share));
+}
 
 }  // namespace
 
-std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics) {
+std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics,
+                                                       std::optional<int> volumePercent) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     diagnostics << "zeltivor: no sound (" << SDL_GetError() << "); playing silently\n";
     return nullptr;
@@ -46,8 +53,11 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
     return nullptr;
   }
   speaker->device_ = device;
-  speaker->renderer_ = std::make_unique<SquareWaveRenderer>(obtained.freq, Amplitude);
-  speaker->lead_ = obtained.samples * TimerHz / obtained.freq + LeadMargin;
+  speaker->renderer_ = std::make_unique<SquareWaveRenderer>(
+      obtained.freq, amplitudeFor(volumePercent.value_or(DefaultVolume)));
+  // A tone asked for now is first needed by the device's next request, at most one buffer
+  // from now; the slack lets the request for the next tone come late.
+  speaker->lead_ = obtained.samples * TimerHz / obtained.freq + ToneJoinSlack;
   SDL_PauseAudioDevice(device, 0);
   return speaker;
 }

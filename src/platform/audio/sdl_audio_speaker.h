@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "platform/audio/speaker.h"
@@ -15,8 +16,13 @@ class SquareWaveRenderer;
 // as a square wave. Needs no window, so the terminal sounds through it too.
 class SdlAudioSpeaker final : public Speaker {
  public:
-  // Opens the audio device. Without one, writes one line to `diagnostics` and returns null.
-  static std::unique_ptr<SdlAudioSpeaker> open(std::ostream& diagnostics);
+  // A comfortable loudness for a square wave.
+  static constexpr int DefaultVolume = 40;
+
+  // Opens the audio device, at a loudness from 0 (silent) to 100, or the default one. Without
+  // a device, writes one line to `diagnostics` and returns null.
+  static std::unique_ptr<SdlAudioSpeaker> open(std::ostream& diagnostics,
+                                               std::optional<int> volumePercent = std::nullopt);
   ~SdlAudioSpeaker();
   SdlAudioSpeaker(const SdlAudioSpeaker&) = delete;
   SdlAudioSpeaker& operator=(const SdlAudioSpeaker&) = delete;

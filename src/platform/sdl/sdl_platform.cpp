@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/clock/wall_clock.h"
+#include "platform/picture/picture_folder.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
 #include "services/screen.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr Cycles CyclesPerMillisecond = TimerHz / 1000;
 constexpr Cycles FirstShowCostGuess = 2 * CyclesPerMillisecond;
+constexpr Cycles ResizedShowCostGuess = 40 * CyclesPerMillisecond;
+// What a busy machine may add to the game's wake-up after a picture.
+constexpr Cycles WakeMargin = 3 * CyclesPerMillisecond;
 
 bool isEnter(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER;
@@ -21,10 +26,12 @@ bool isEnter(SDL_Keycode key) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings)
+SdlPlatform::SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings,
+                         std::ostream& diagnostics)
     : window_(window),
       speaker_(speaker),
       timings_(timings),
+      diagnostics_(diagnostics),
       refreshPeriod_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
       showCost_(FirstShowCostGuess) {
   SDL_StartTextInput();
@@ -44,21 +51,32 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
     case SDL_QUIT:
       throw ProgramStopped{};
     case SDL_KEYDOWN:
-      // Alt+Enter belongs to the window, never to the game.
+      altKeyTextDue_ = altKeyPress(event.key.keysym).has_value();
+      // Alt+Enter and F12 belong to the window, never to the game.
       if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
         window_.toggleFullscreen();
+        redrawWaiting_ = true;
+      } else if (event.key.keysym.sym == SDLK_F12) {
+        if (screen_ != nullptr) saveScreenshot(*screen_, diagnostics_);
       } else if (auto key = keyForKeyPress(event.key.keysym)) {
         keys.push_back(std::move(*key));
         noteKeyArrived();
       }
       break;
     case SDL_TEXTINPUT:
+      // The character of an Alt key comes right after its key press and is no key of its own.
+      if (std::exchange(altKeyTextDue_, false)) break;
       for (Key& key : keysForText(event.text.text)) {
         keys.push_back(std::move(key));
         noteKeyArrived();
       }
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // The first picture at a new size costs more than those before it, and then as much
+        // as the new size does: not known yet, so taken to be high until it has been shown.
+        showCost_ = std::max(showCost_, ResizedShowCostGuess);
+      }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         redrawWaiting_ = true;
@@ -84,19 +102,18 @@ void SdlPlatform::present(const Screen& screen) {
 }
 
 bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) const {
-  return !deadline || time + showCost_ <= *deadline;
+  // A tone request that comes a little late still joins the tone before it, so a picture may
+  // take part of that slack; the rest is kept for a slow wake-up.
+  return !deadline || time + showCost_ <= *deadline + ToneJoinSlack - WakeMargin;
 }
 
 void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
   if (!pictureWaiting_ && !redrawWaiting_) return;
   const Cycles start = wallClockNow();
   if (start < nextShow_) return;
-  if (!canShowBefore(start, deadline)) {
-    // Each chance let pass lowers the estimate, so that one slow picture cannot keep the
-    // pictures back for a whole falling checker.
-    showCost_ -= showCost_ / 8;
-    return;
-  }
+  // A picture that would make the next tone request too late to join waits for a longer wait:
+  // the sound goes on unbroken, and the picture is seen when there is time for it.
+  if (!canShowBefore(start, deadline)) return;
   if (pictureWaiting_) {
     window_.show(screen_->picture(), screen_->palette());
     shownRevision_ = screen_->revision();
@@ -106,14 +123,18 @@ void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
   pictureWaiting_ = redrawWaiting_ = false;
   nextShow_ = start + refreshPeriod_;
   const Cycles shown = wallClockNow();
-  showCost_ = std::max(shown - start, showCost_ - showCost_ / 8);
+  // A recent high: a slow picture is remembered for a few pictures.
+  showCost_ = std::max(shown - start, showCost_ - showCost_ / 4);
   if (timings_ != nullptr) timings_->frameShown(shown);
 }
 
 void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
   showIfDue(deadline);
   std::optional<Cycles> wake = deadline;
-  if ((pictureWaiting_ || redrawWaiting_) && canShowBefore(nextShow_, deadline)) {
+  // Woken for the picture only when it can still be shown before the deadline: a picture that
+  // does not fit waits, asleep, for a later wait.
+  if ((pictureWaiting_ || redrawWaiting_) && nextShow_ > wallClockNow() &&
+      canShowBefore(nextShow_, deadline)) {
     wake = std::min(deadline.value_or(nextShow_), nextShow_);
   }
   if (!wake) {
@@ -139,7 +160,7 @@ void SdlPlatform::stopTones() {
 }
 
 Cycles SdlPlatform::toneJoinWindow() {
-  return speaker_ != nullptr ? speaker_->lead() : 0;
+  return ToneJoinSlack;
 }
 
 }  // namespace zeltivor::sdl

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <ostream>
 
 #include "platform/audio/speaker.h"
 #include "platform/clock/frame_timings.h"
@@ -18,8 +19,10 @@ class SdlWindow;
 class SdlPlatform final : public Platform {
  public:
   // Without a speaker the game plays silently at the same pace; with `timings`, tells when the
-  // first picture appeared and how long each key took to show its effect.
-  SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings);
+  // first picture appeared and how long each key took to show its effect. Where F12 saved the
+  // picture goes to `diagnostics`.
+  SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings,
+              std::ostream& diagnostics);
 
   Cycles now() override;
   void pumpEvents(KeyQueue& keys) override;
@@ -40,10 +43,12 @@ class SdlPlatform final : public Platform {
   SdlWindow& window_;
   Speaker* speaker_;
   FrameTimings* timings_;
+  std::ostream& diagnostics_;
   Cycles refreshPeriod_;
   const Screen* screen_ = nullptr;
   bool pictureWaiting_ = false;  // the screen changed since it was last shown
   bool redrawWaiting_ = false;   // the window needs the shown picture drawn again
+  bool altKeyTextDue_ = false;   // an Alt key was pressed; its character may follow as text
   std::optional<std::uint64_t> shownRevision_;
   Cycles nextShow_ = 0;
   Cycles showCost_;  // a recent high of how long showing a picture takes

@@ -17,6 +17,13 @@ Size usableDesktop(int display) {
   return {usable.w, usable.h};
 }
 
+// The window's own format where the picture's pixels fit it as they are, so that the one copy
+// to the window converts nothing.
+Uint32 texturePixelFormat(SDL_Window* window) {
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  return format == SDL_PIXELFORMAT_RGB888 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open(const Settings& settings) {
@@ -28,57 +35,55 @@ std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open(const Sett
   if (window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window, SmallestWindow.width, SmallestWindow.height);
   // No vertical sync: waiting for the display inside the game's tone waits would stretch them.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     std::string message = std::string("cannot draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
     return message;
   }
-  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
-  if (picture == nullptr) {
-    std::string message = std::string("cannot draw in the window: ") + SDL_GetError();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return message;
-  }
-  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, picture, settings.shape));
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, settings.shape));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* picture,
-                     PixelShape shape)
-    : window_(window), renderer_(renderer), picture_(picture), shape_(shape) {}
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, PixelShape shape)
+    : window_(window), renderer_(renderer), shape_(shape) {}
 
 SdlWindow::~SdlWindow() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  SDL_DestroyTexture(picture_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::show(const Picture& picture, int palette) {
-  void* pixels = nullptr;
-  int pitchBytes = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitchBytes) != 0) return;
-  const int pitch = pitchBytes / static_cast<int>(sizeof(std::uint32_t));
-  paintPicture(picture, palette,
-               std::span(static_cast<std::uint32_t*>(pixels),
-                         static_cast<std::size_t>(pitch) * ScreenHeight),
-               pitch);
-  SDL_UnlockTexture(picture_);
+  picture_ = picture;
+  palette_ = palette;
+  paint();
   redraw();
 }
 
-SDL_Texture* SdlWindow::prescaledTexture(Size size) {
-  if (prescaled_ != nullptr && prescaledSize_ == size) return prescaled_;
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 size.width, size.height);
-  prescaledSize_ = size;
-  if (prescaled_ != nullptr) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-  return prescaled_;
+bool SdlWindow::fitTexture(Size prescaled) {
+  if (texture_ != nullptr && textureSize_ == prescaled) return true;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, texturePixelFormat(window_), SDL_TEXTUREACCESS_STREAMING,
+                               prescaled.width, prescaled.height);
+  textureSize_ = prescaled;
+  if (texture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  paint();
+  return true;
+}
+
+void SdlWindow::paint() {
+  if (texture_ == nullptr) return;
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) return;
+  const int pitch = pitchBytes / static_cast<int>(sizeof(std::uint32_t));
+  const Size scale{textureSize_.width / ScreenWidth, textureSize_.height / ScreenHeight};
+  paintPicture(picture_, palette_,
+               std::span(static_cast<std::uint32_t*>(pixels),
+                         static_cast<std::size_t>(pitch) * textureSize_.height),
+               pitch, scale);
+  SDL_UnlockTexture(texture_);
 }
 
 void SdlWindow::redraw() {
@@ -87,24 +92,15 @@ void SdlWindow::redraw() {
   const PictureLayout layout = layOutPicture(output, shape_);
   const SDL_Rect destination{layout.placement.x, layout.placement.y, layout.placement.width,
                              layout.placement.height};
-  SDL_Texture* prescaled =
-      SDL_RenderTargetSupported(renderer_) ? prescaledTexture(layout.prescaled) : nullptr;
-  if (prescaled != nullptr) {
-    // Whole-number enlargement with sharp edges first, then the last fraction smoothed.
-    SDL_SetRenderTarget(renderer_, prescaled);
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, prescaled != nullptr ? prescaled : picture_, nullptr, &destination);
+  if (fitTexture(layout.prescaled)) SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
   SDL_RenderPresent(renderer_);
 }
 
 void SdlWindow::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redraw();
 }
 
 int SdlWindow::refreshMicroseconds() const {

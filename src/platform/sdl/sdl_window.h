@@ -12,7 +12,9 @@
 namespace zeltivor::sdl {
 
 // The game's window: shows the picture crisply scaled and letterboxed, keeps it on screen
-// through resizes and exposures, and switches to and from desktop fullscreen.
+// through resizes and exposures, and switches to and from desktop fullscreen. The picture is
+// painted enlarged by whole numbers into one texture, which one copy fits to the window with
+// only the last fraction smoothed.
 class SdlWindow {
  public:
   struct Settings {
@@ -30,21 +32,25 @@ class SdlWindow {
   void show(const Picture& picture, int palette);
   // Draws the picture shown last again, fitted to the window as it is now.
   void redraw();
+  // The picture is drawn anew by the next redraw, when there is time for it.
   void toggleFullscreen();
   // The display's refresh period in microseconds.
   int refreshMicroseconds() const;
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* picture, PixelShape shape);
-  SDL_Texture* prescaledTexture(Size size);
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, PixelShape shape);
+  // The texture at this whole-number enlargement of the picture, made anew when it changes.
+  bool fitTexture(Size prescaled);
+  void paint();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  SDL_Texture* picture_;
-  SDL_Texture* prescaled_ = nullptr;
-  Size prescaledSize_;
+  SDL_Texture* texture_ = nullptr;
+  Size textureSize_;
   PixelShape shape_;
+  Picture picture_{};  // shown last, kept to paint it again at another size
+  int palette_ = 0;
 };
 
 }  // namespace zeltivor::sdl

@@ -86,10 +86,10 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
     return Failure;
   }
   const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
-  const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
+  const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(diagnostics);
-  SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr);
+  SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
   playZeltivor(platform);
   return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -10,7 +11,8 @@ struct WindowOptions {
   bool squarePixels = false;  // the picture unstretched instead of at the monitor's 4:3
   bool fullscreen = false;    // desktop fullscreen from the start
   bool mute = false;
-  bool forced = false;  // the window was asked for: no display is an error, not a fallback
+  bool forced = false;        // the window was asked for: no display is an error, not a fallback
+  std::optional<int> volume;  // 0 to 100, or the speaker's default
 };
 
 // SDL found no real display (none at all, or only its offscreen or dummy drivers).

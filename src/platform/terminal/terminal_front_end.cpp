@@ -40,7 +40,7 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
                    std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
   const std::unique_ptr<SdlAudioSpeaker> speaker =
-      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
+      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   TerminalSignals signals(STDOUT_FILENO);
   std::string error;
   const auto terminal = CursesTerminal::open(stdin, stdout, nullptr, error);

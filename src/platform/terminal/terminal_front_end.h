@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 namespace zeltivor::terminal {
 
 struct TerminalOptions {
   bool mute = false;
+  std::optional<int> volume;  // 0 to 100, or the speaker's default
 };
 
 // Standard input and output are both a terminal.

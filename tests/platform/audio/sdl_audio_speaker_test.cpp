@@ -43,11 +43,11 @@ class SpeakerOnDiskDriver : public ::testing::Test {
 };
 
 // Plays tones the way the machine asks for them: each at the end of the one before, requested
-// only once that moment has come.
+// once the tone before it has begun.
 void playJoined(SdlAudioSpeaker& speaker, const std::vector<int>& frequencies) {
   Cycles start = wallClockNow();
   for (const int frequency : frequencies) {
-    std::this_thread::sleep_until(wallClockTimeAt(start));
+    std::this_thread::sleep_until(wallClockTimeAt(start - FrameTone));
     speaker.startTone({start, frequency, FrameTone});
     start += FrameTone;
   }
@@ -94,6 +94,38 @@ TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
   const auto sounds = testing::findSounds(readSamples(capture_));
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_LT(sounds[0].length, testing::samplesIn(64 * CyclesPer32ndTick, sampleRate));
+}
+
+// The loudest sample of one 440 Hz tone played at the given volume.
+int peakAt(std::optional<int> volume) {
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics, volume);
+  EXPECT_NE(speaker, nullptr) << diagnostics.str();
+  if (speaker == nullptr) return -1;
+  const Cycles start = wallClockNow();
+  speaker->startTone({start, 440, 8 * CyclesPer32ndTick});
+  std::this_thread::sleep_until(wallClockTimeAt(start + 8 * CyclesPer32ndTick + speaker->lead()) +
+                                std::chrono::milliseconds(50));
+  speaker.reset();
+  int peak = 0;
+  for (const std::int16_t sample : readSamples(std::getenv("SDL_DISKAUDIOFILE"))) {
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  }
+  return peak;
+}
+
+TEST_F(SpeakerOnDiskDriver, VolumeSetsTheLoudness) {
+  const int silent = peakAt(0);
+  const int quiet = peakAt(10);
+  const int usual = peakAt(std::nullopt);
+  const int loudest = peakAt(100);
+  // At 0 the sound keeps its place but is no louder than the least step.
+  EXPECT_EQ(silent, 1);
+  EXPECT_LT(quiet, usual);
+  EXPECT_LT(usual, loudest);
+  EXPECT_EQ(usual, peakAt(SdlAudioSpeaker::DefaultVolume));
+  // Even the loudest square wave leaves room below full scale.
+  EXPECT_LE(loudest, 32767 / 2 + 1);
 }
 
 TEST(Speaker, WithoutAnAudioDeviceSaysSoInOneLine) {

@@ -37,6 +37,13 @@ TEST(CommandLineTest, WindowAndTerminalOptions) {
   EXPECT_EQ(std::get<CommandLine>(parse({"--terminal"})).frontEnd, FrontEndChoice::Terminal);
 }
 
+TEST(CommandLineTest, VolumeIsAWholeNumberFromZeroToHundred) {
+  EXPECT_EQ(std::get<CommandLine>(parse({})).volume, std::nullopt);
+  EXPECT_EQ(std::get<CommandLine>(parse({"--volume", "0"})).volume, 0);
+  EXPECT_EQ(std::get<CommandLine>(parse({"--volume=100"})).volume, 100);
+  EXPECT_EQ(std::get<CommandLine>(parse({"--terminal", "--volume", "25"})).volume, 25);
+}
+
 TEST(CommandLineTest, MistakesAreErrors) {
   const std::vector<std::vector<std::string_view>> mistakes{{"--bogus"},
                                                             {"-x"},
@@ -46,7 +53,13 @@ TEST(CommandLineTest, MistakesAreErrors) {
                                                             {"--trace"},
                                                             {"--window", "--headless"},
                                                             {"--mute=yes"},
-                                                            {"--screenshot"}};
+                                                            {"--screenshot"},
+                                                            {"--volume"},
+                                                            {"--volume", "101"},
+                                                            {"--volume", "-1"},
+                                                            {"--volume", "loud"},
+                                                            {"--volume=5%"},
+                                                            {"--volume="}};
   for (const auto& arguments : mistakes) {
     const auto parsed = parse(arguments);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << arguments.front();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "services/screen.h"
+
+namespace zeltivor {
+
+// Reads one environment variable; empty when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Where the user keeps pictures: the desktop's pictures folder (XDG_PICTURES_DIR in the
+// user-dirs file), else ~/Pictures, else the current folder; only a folder that exists.
+std::filesystem::path picturesFolder(const EnvironmentLookup& environment);
+
+// A name in the folder that no file has yet, made from the moment it is taken.
+std::filesystem::path unusedPicturePath(const std::filesystem::path& folder,
+                                        std::chrono::system_clock::time_point when);
+
+// Saves the picture as it stands in the user's pictures folder and says where on
+// `diagnostics`, or why it could not.
+void saveScreenshot(const Screen& screen, std::ostream& diagnostics);
+
+}  // namespace zeltivor

@@ -1,0 +1,85 @@
+#include "platform/picture/picture_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace zeltivor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home folder of its own for each test, and an environment that only knows what it is told.
+class PicturesFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ =
+        fs::temp_directory_path() /
+        ("zeltivor-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    variables_["HOME"] = home_.string();
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path folder() const {
+    return picturesFolder([this](const std::string& name) -> std::optional<std::string> {
+      const auto found = variables_.find(name);
+      return found != variables_.end() ? std::optional(found->second) : std::nullopt;
+    });
+  }
+  void writeUserDirs(const fs::path& configFolder, const std::string& line) {
+    fs::create_directories(configFolder);
+    std::ofstream(configFolder / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                   << line << '\n';
+  }
+
+  fs::path home_;
+  std::map<std::string, std::string> variables_;
+};
+
+TEST_F(PicturesFolder, TheDesktopsPicturesFolderComesFirst) {
+  fs::create_directories(home_ / "Bilder");
+  fs::create_directories(home_ / "Pictures");
+  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"");
+  EXPECT_EQ(folder(), home_ / "Bilder");
+}
+
+TEST_F(PicturesFolder, TheUserDirsFileIsReadFromXdgConfigHome) {
+  fs::create_directories(home_ / "shots");
+  writeUserDirs(home_ / "elsewhere", "XDG_PICTURES_DIR=\"" + (home_ / "shots").string() + "\"");
+  variables_["XDG_CONFIG_HOME"] = (home_ / "elsewhere").string();
+  EXPECT_EQ(folder(), home_ / "shots");
+}
+
+TEST_F(PicturesFolder, AMissingDesktopFolderFallsBackToPicturesInHome) {
+  fs::create_directories(home_ / "Pictures");
+  writeUserDirs(home_ / ".config", "XDG_PICTURES_DIR=\"$HOME/Gone\"");
+  EXPECT_EQ(folder(), home_ / "Pictures");
+}
+
+TEST_F(PicturesFolder, WithoutAnyPicturesFolderTheCurrentFolder) {
+  EXPECT_EQ(folder(), fs::path("."));
+  variables_.clear();
+  EXPECT_EQ(folder(), fs::path("."));
+}
+
+TEST_F(PicturesFolder, ANameNoFileHasYet) {
+  const auto when = std::chrono::system_clock::now();
+  const fs::path first = unusedPicturePath(home_, when);
+  EXPECT_EQ(first.parent_path(), home_);
+  EXPECT_EQ(first.extension(), ".png");
+  std::ofstream(first) << "taken";
+  const fs::path second = unusedPicturePath(home_, when);
+  EXPECT_NE(second, first);
+  std::ofstream(second) << "taken";
+  const fs::path third = unusedPicturePath(home_, when);
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  EXPECT_FALSE(fs::exists(third));
+}
+
+}  // namespace
+}  // namespace zeltivor

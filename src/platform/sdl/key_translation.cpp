@@ -2,6 +2,7 @@
 
 #include <SDL_stdinc.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 # SDL's disk audio driver. Every whistle must be one unbroken sound of its exact length, tone by
 # tone against the headless trace of the same keys.
 #
-# Usage: scripts/window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
+# Usage: tests/e2e/window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
 # Set KEEP_WORK=1 to keep the work folder with the sound.
 set -uo pipefail
 

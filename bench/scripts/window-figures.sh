@@ -5,7 +5,7 @@
 # repeated, with the
 # minimum and median of the time per picture and the game's ratio to the reference.
 #
-# Usage: scripts/window-figures.sh BUILD   (BUILD/bench/window_show_bench must exist)
+# Usage: bench/scripts/window-figures.sh BUILD   (BUILD/bench/window_show_bench must exist)
 set -uo pipefail
 
 build=${1:?usage: window-figures.sh BUILD}
@@ -14,7 +14,7 @@ bench=$build/bench/window_show_bench
 zeltivor=$build/src/zeltivor
 here=$(cd "$(dirname "$0")" && pwd)
 screen_size=1920x1080
-source "$here/window-session.sh"
+source "$here/../../tests/e2e/window-session.sh"
 
 for size in fullscreen window; do
   step "one picture shown, $size, 5 repetitions"

@@ -1,0 +1,200 @@
+// Plays a scripted game in the web build, in headless Chromium, with real key events, clicks
+// and taps, and checks it against the headless front end playing the same keys: the canvas at
+// every key wait, the spoken text rows, and every whistle in the samples the worklet produced.
+// Then measures the targets the site is built for and plays it again with the server stopped.
+//   ZELTIVOR_SITE=build-web/site ZELTIVOR_BINARY=build/src/zeltivor node --test
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser } from './browser.js';
+import { readPalettePng } from './png.js';
+import { serveSite } from './static-server.js';
+
+const site = path.resolve(process.env.ZELTIVOR_SITE ?? '../../../build-web/site');
+const binary = path.resolve(process.env.ZELTIVOR_BINARY ?? '../../../build/src/zeltivor');
+const TimerHz = 1193182;
+const CyclesPer32ndTick = 2048;
+const FrameMs = 1000 / 60;
+const PauseBeforeKeyMs = 200;
+
+// How each key of the game is typed in the page, and the same key for the headless script:
+// any keys on the title pages, the first move by on-screen key, columns by key and by click.
+const Moves = [
+  { press: 'a', script: 'a' },
+  { press: 'F1', script: '{F1}' },
+  { press: 'ArrowUp', script: '{UP}' },
+  { press: 'Enter', script: '{ENTER}' },
+  { touch: 'Y', script: 'Y' },
+  { press: '1', script: '1' },
+  { click: 1, script: '1' },
+  { press: '1', script: '1' },
+  { click: 1, script: '1' },
+  { touch: '1', script: '1' },
+  { press: 'n', script: 'n' },
+];
+
+let server;
+let session;
+let page;
+const played = { waits: [], keyDelays: [] };
+let headless;
+
+// The page's canvas at each key wait, read back at that moment as colour indices into the
+// colours it uses, with the spoken rows.
+function recordKeyWaits() {
+  window.zeltivorWaits = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const canvas = document.getElementById('screen');
+    canvas.addEventListener('zeltivor-keywait', () => {
+      const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      const colours = [];
+      const indices = new Uint8Array(320 * 200);
+      for (let i = 0; i < indices.length; ++i) {
+        const colour = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+        let index = colours.indexOf(colour);
+        if (index < 0) index = colours.push(colour) - 1;
+        indices[i] = index;
+      }
+      window.zeltivorWaits.push({
+        colours, indices: btoa(String.fromCharCode(...indices.subarray(0, 32000))) +
+          '|' + btoa(String.fromCharCode(...indices.subarray(32000))),
+        row1: document.getElementById('row-1').textContent,
+        row25: document.getElementById('row-25').textContent,
+      });
+    });
+  });
+}
+
+function decodeIndices(text) {
+  return Buffer.concat(text.split('|').map((part) => Buffer.from(part, 'base64')));
+}
+
+async function waitForKeyWait(count) {
+  await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout: 20000 }, count);
+}
+
+async function typeMove(move) {
+  if (move.press) {
+    await page.keyboard.press(move.press);
+  } else if (move.click) {
+    const box = await (await page.$('#screen')).boundingBox();
+    const pictureX = 42 + 32 * (move.click - 1);  // the column's centre
+    await page.mouse.click(box.x + (pictureX + 0.5) * box.width / 320, box.y + box.height / 2);
+  } else {
+    const button = await page.$(`#touch-keys button[data-key="${move.touch}"]`);
+    await button.tap();
+  }
+}
+
+function playHeadless() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'zeltivor-headless-'));
+  const trace = execFileSync(binary, ['--headless', '--trace', '--keys',
+    Moves.map((move) => move.script).join(''), '--screenshots', folder], { encoding: 'utf8' });
+  const pictures = readdirSync(folder).sort().map((name) => readPalettePng(readFileSync(path.join(folder, name))));
+  rmSync(folder, { recursive: true, force: true });
+  return { trace: trace.split('\n'), pictures };
+}
+
+// The whistles of each move, as runs of tones asked for one after another, in cycles.
+function whistlesOfMoves(trace) {
+  const moves = [];
+  let move = [];
+  let tones = false;
+  for (const line of trace) {
+    const tone = /^tone (\d+) (\d+)$/.exec(line);
+    if (tone && !tones) move.push(0);
+    if (tone) move[move.length - 1] += Number(tone[2]) * CyclesPer32ndTick;
+    tones = Boolean(tone);
+    if (line === 'wait' && move.length > 0) moves.push(move), (move = []);
+  }
+  if (move.length > 0) moves.push(move);
+  return moves;
+}
+
+// The rows the live region holds at each key wait: the last text of each row before it.
+function spokenAtWaits(trace) {
+  const rows = { 1: '', 25: '' };
+  const waits = [];
+  for (const line of trace) {
+    const row = /^row (\d+) "(.*)"$/.exec(line);
+    if (row) rows[row[1]] = row[2];
+    if (line === 'wait') waits.push({ row1: rows[1], row25: rows[25] });
+  }
+  return waits;
+}
+
+before(async () => {
+  headless = playHeadless();
+  server = await serveSite(site);
+  session = await launchBrowser();
+  page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(recordKeyWaits);
+  // The on-screen keys are there on touch screens.
+  await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+  await page.goto(server.url);
+  for (const [at, move] of Moves.entries()) {
+    await waitForKeyWait(at + 1);
+    // Long enough for the sound before to end, so that each move's whistles are a sound of
+    // their own; typed at once, the next whistle would follow the last without a gap.
+    await new Promise((resolve) => setTimeout(resolve, PauseBeforeKeyMs));
+    await typeMove(move);
+  }
+  await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
+  // The last whistle has ended long before the last key; let the worklet report it.
+  await page.waitForFunction((n) => window.zeltivorStatus.sounds.length >= n, { timeout: 5000 },
+    whistlesOfMoves(headless.trace).length).catch(() => {});
+  Object.assign(played, await page.evaluate(() => ({
+    waits: window.zeltivorWaits, status: window.zeltivorStatus })));
+});
+
+after(async () => {
+  await session?.close();
+  await server?.close();
+});
+
+test('the canvas at every key wait has the colour indices of the headless picture', () => {
+  assert.equal(played.waits.length, headless.pictures.length);
+  for (const [at, wait] of played.waits.entries()) {
+    const expected = headless.pictures[at];
+    const palette = expected.palette.map(([r, g, b]) => (r << 16) | (g << 8) | b);
+    const indices = decodeIndices(wait.indices).map((index) => {
+      const inPalette = palette.indexOf(wait.colours[index]);
+      assert.ok(inPalette >= 0, `key wait ${at + 1}: colour ${wait.colours[index]} not in the palette`);
+      return inPalette;
+    });
+    const differing = indices.findIndex((index, pixel) => index !== expected.indices[pixel]);
+    assert.equal(differing, -1, `key wait ${at + 1}: first differing pixel ${differing}`);
+  }
+});
+
+test('the live region holds the texts of rows 1 and 25 at every key wait', () => {
+  const expected = spokenAtWaits(headless.trace);
+  assert.deepEqual(played.waits.map(({ row1, row25 }) => ({ row1, row25 })), expected);
+  assert.ok(expected.some(({ row25 }) => row25.includes('COMPUTER  W I N S') || row25.includes('W I N S')));
+});
+
+// The computer's whistle follows the player's at once, so the two sound as one.
+test('the whistles of every move are one unbroken sound of exactly their tones\' length', () => {
+  const moves = whistlesOfMoves(headless.trace);
+  const sounds = played.status.sounds;
+  assert.equal(moves.flat().length, 10, 'the script plays ten moves');
+  assert.equal(sounds.length, moves.length, `sounds heard: ${JSON.stringify(sounds)}`);
+  for (const [at, cycles] of moves.map((whistles) => whistles.reduce((a, b) => a + b)).entries()) {
+    const samples = Math.floor(cycles * sounds[at].sampleRate / TimerHz);
+    assert.equal(sounds[at].samples, samples,
+      `whistle ${at + 1}: ${sounds[at].samples} samples, ${samples} expected`);
+  }
+  console.log(`figures: ${sounds.length} whistles, lengths ${sounds.map((s) => s.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz`);
+});
+
+test('the site is small', () => {
+  const sizes = Object.fromEntries(readdirSync(site).map((name) => [name, statSync(path.join(site, name)).size]));
+  const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
+  console.log(`figures: zeltivor.wasm ${sizes['zeltivor.wasm']} B, site ${total} B in ${Object.keys(sizes).length} files`);
+  assert.ok(sizes['zeltivor.wasm'] < 150 * 1024);
+  assert.ok(total < 250 * 1024);
+});

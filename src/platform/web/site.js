@@ -16,7 +16,10 @@
   const pixels = new Uint32Array(image.data.buffer);
 
   // What the page has done so far, for whoever checks it.
-  const status = { keyWaits: 0, ended: false, firstPictureAt: null, sounds: [] };
+  // Times are in milliseconds from the start of the page's navigation.
+  const status = { keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [] };
+  let keyAt = null;
+  function noteKey() { if (keyAt === null) keyAt = performance.now(); }
   window.zeltivorStatus = status;
 
   if (navigator.maxTouchPoints > 0) document.body.classList.add('touch');
@@ -34,7 +37,8 @@
   fitCanvas();
 
   // Sound: the worklet renders the speaker's square wave from the same code as the other front
-  // ends; the context starts on the first key or tap, as browsers allow.
+  // ends. It is set up once the page has loaded, as setting it up takes longer than a frame,
+  // and starts playing on the first key or tap, as browsers allow.
   const speaker = {
     context: null,
     node: null,
@@ -60,8 +64,9 @@
         .catch((error) => console.error('zeltivor: no sound:', error));
     },
     resume() {
-      if (!this.context) this.start();
-      if (this.context.state !== 'running') this.context.resume().then(() => this.syncClock());
+      if (this.context && this.context.state !== 'running') {
+        this.context.resume().then(() => this.syncClock());
+      }
     },
     // Ties the audio clock to the page clock that the game's timeline counts.
     syncClock() {
@@ -89,7 +94,10 @@
     paint(indices, colours) {
       for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
       context.putImageData(image, 0, 0);
-      if (status.firstPictureAt === null) status.firstPictureAt = performance.now();
+      const now = performance.now();
+      if (status.firstPictureAt === null) status.firstPictureAt = now;
+      if (keyAt !== null) status.keyToPicture.push(now - keyAt);
+      keyAt = null;
     },
     // A negative time waits for a key alone: no timer runs, so the page idles.
     sleep(milliseconds, wakeUp) {
@@ -125,8 +133,9 @@
   }
 
   // The first key or tap may start sound; the game's own key handler takes the key itself.
-  document.addEventListener('keydown', () => speaker.resume(), { capture: true });
+  document.addEventListener('keydown', () => { noteKey(); speaker.resume(); }, { capture: true });
   canvas.addEventListener('pointerdown', (event) => {
+    noteKey();
     speaker.resume();
     const bounds = canvas.getBoundingClientRect();
     const pictureX = Math.floor((event.clientX - bounds.left) * PictureWidth / bounds.width);
@@ -135,6 +144,7 @@
   for (const button of document.querySelectorAll('#touch-keys button')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
+      noteKey();
       speaker.resume();
       typeCharacter(button.dataset.key);
     });
@@ -157,6 +167,7 @@
     button.addEventListener('focus', () => canvas.focus());
   }
   canvas.focus();
+  window.addEventListener('load', () => setTimeout(() => speaker.start(), 0));
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('service-worker.js').catch(() => {});

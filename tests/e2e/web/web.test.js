@@ -40,7 +40,10 @@ const Moves = [
 let server;
 let session;
 let page;
-const played = { waits: [], keyDelays: [] };
+const played = { waits: [], idleCpu: null };
+// The key wait at which the page's processor time is measured: the first column to choose.
+const IdleMeasuredAtWait = 6;
+const IdleMeasureMs = 2000;
 let headless;
 
 // The page's canvas at each key wait, read back at that moment as colour indices into the
@@ -75,6 +78,14 @@ function decodeIndices(text) {
 
 async function waitForKeyWait(count) {
   await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout: 20000 }, count);
+}
+
+// The share of one core the page's main thread used while the game waited for a key.
+async function idleProcessorShare() {
+  const before = await page.metrics();
+  await new Promise((resolve) => setTimeout(resolve, IdleMeasureMs));
+  const after = await page.metrics();
+  return (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
 }
 
 async function typeMove(move) {
@@ -141,6 +152,7 @@ before(async () => {
     // Long enough for the sound before to end, so that each move's whistles are a sound of
     // their own; typed at once, the next whistle would follow the last without a gap.
     await new Promise((resolve) => setTimeout(resolve, PauseBeforeKeyMs));
+    if (at + 1 === IdleMeasuredAtWait) played.idleCpu = await idleProcessorShare();
     await typeMove(move);
   }
   await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
@@ -191,10 +203,40 @@ test('the whistles of every move are one unbroken sound of exactly their tones\'
   console.log(`figures: ${sounds.length} whistles, lengths ${sounds.map((s) => s.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz`);
 });
 
+test('the first picture is shown soon after navigation', () => {
+  console.log(`figures: first picture ${played.status.firstPictureAt.toFixed(1)} ms after navigation`);
+  assert.ok(played.status.firstPictureAt < 300);
+});
+
+test('the picture of every key is painted within one frame of the key', () => {
+  const delays = played.status.keyToPicture;
+  assert.equal(delays.length, Moves.length);
+  const sorted = [...delays].sort((a, b) => a - b);
+  console.log(`figures: key to picture median ${sorted[sorted.length >> 1].toFixed(1)} ms, ` +
+    `max ${sorted[sorted.length - 1].toFixed(1)} ms`);
+  for (const [at, delay] of delays.entries()) assert.ok(delay < FrameMs, `key ${at + 1}: ${delay} ms`);
+});
+
+test('the page uses almost no processor time while it waits for a key', () => {
+  console.log(`figures: main thread busy ${(played.idleCpu * 100).toFixed(2)} % while waiting`);
+  assert.ok(played.idleCpu < 0.01);
+});
+
 test('the site is small', () => {
   const sizes = Object.fromEntries(readdirSync(site).map((name) => [name, statSync(path.join(site, name)).size]));
   const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
   console.log(`figures: zeltivor.wasm ${sizes['zeltivor.wasm']} B, site ${total} B in ${Object.keys(sizes).length} files`);
   assert.ok(sizes['zeltivor.wasm'] < 150 * 1024);
   assert.ok(total < 250 * 1024);
+});
+
+test('the page plays again from the service worker with the server stopped', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await server.close();
+  server = null;
+  await page.reload();
+  await waitForKeyWait(1);
+  assert.ok(await page.evaluate(() => window.zeltivorStatus.firstPictureAt !== null));
+  await page.keyboard.press('a');
+  await waitForKeyWait(2);
 });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: once in a plain debug build, then a
-# bounded fuzzing run of the key scripts, then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test: once in a plain debug build, then
+# the web page in headless Chromium, then a bounded fuzzing run of the key scripts, then once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -17,6 +17,8 @@ run_suite() {
 
 echo "== plain build"
 run_suite "$root/build"
+echo "== the web page in headless Chromium"
+"$root/scripts/web-e2e.sh" "$root/build/src/zeltivor"
 echo "== fuzzing the key scripts for a bounded time"
 "$root/scripts/fuzz.sh" 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

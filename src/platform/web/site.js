@@ -38,12 +38,16 @@
 
   // Sound: the worklet renders the speaker's square wave from the same code as the other front
   // ends. It is set up once the page has loaded, as setting it up takes longer than a frame,
-  // and starts playing on the first key or tap, as browsers allow.
+  // and may first play on a key or tap, as browsers allow. Between sounds the audio clock is
+  // stopped, so that a page waiting for a key costs nothing.
+  const IdleBeforeSuspendMs = 1000;
   const speaker = {
     context: null,
     node: null,
     muted: false,
     pending: [],
+    idleTimer: null,
+    runUntil: 0,
     start() {
       if (this.context || !window.AudioWorkletNode) return;
       this.context = new AudioContext({ latencyHint: 'interactive' });
@@ -64,9 +68,19 @@
         .catch((error) => console.error('zeltivor: no sound:', error));
     },
     resume() {
-      if (this.context && this.context.state !== 'running') {
-        this.context.resume().then(() => this.syncClock());
-      }
+      if (!this.context || this.context.state === 'running') return;
+      // The audio clock stands still while stopped: tied now, it is ahead of the page's clock
+      // by no more than the time it takes to start, which the speaker's lead covers.
+      this.syncClock();
+      this.context.resume().then(() => this.syncClock());
+    },
+    // Keeps the audio clock running until a while after `untilMs` on the page's clock.
+    keepRunning(untilMs) {
+      this.resume();
+      this.runUntil = Math.max(this.runUntil, untilMs, performance.now());
+      clearTimeout(this.idleTimer);
+      this.idleTimer = setTimeout(() => this.context?.suspend(),
+        this.runUntil - performance.now() + IdleBeforeSuspendMs);
     },
     // Ties the audio clock to the page clock that the game's timeline counts.
     syncClock() {
@@ -118,7 +132,9 @@
       if (spokenRows[row].textContent !== text) spokenRows[row].textContent = text;
     },
     tone(start, frequencyHz, duration) {
-      if (!speaker.muted) speaker.send({ type: 'tone', start, frequencyHz, duration });
+      if (speaker.muted) return;
+      speaker.keepRunning((start + duration) * 1000 / TimerHz);
+      speaker.send({ type: 'tone', start, frequencyHz, duration });
     },
     stopTones() { speaker.send({ type: 'stop' }); },
     speakerLead() { return SpeakerLeadMs; },
@@ -133,10 +149,10 @@
   }
 
   // The first key or tap may start sound; the game's own key handler takes the key itself.
-  document.addEventListener('keydown', () => { noteKey(); speaker.resume(); }, { capture: true });
+  document.addEventListener('keydown', () => { noteKey(); speaker.keepRunning(0); }, { capture: true });
   canvas.addEventListener('pointerdown', (event) => {
     noteKey();
-    speaker.resume();
+    speaker.keepRunning(0);
     const bounds = canvas.getBoundingClientRect();
     const pictureX = Math.floor((event.clientX - bounds.left) * PictureWidth / bounds.width);
     if (window.Module._zeltivor_click) window.Module._zeltivor_click(pictureX);
@@ -145,7 +161,7 @@
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       noteKey();
-      speaker.resume();
+      speaker.keepRunning(0);
       typeCharacter(button.dataset.key);
     });
   }

@@ -44,6 +44,7 @@ const played = { waits: [], idleCpu: null };
 // The key wait at which the page's processor time is measured: the first column to choose.
 const IdleMeasuredAtWait = 6;
 const IdleMeasureMs = 2000;
+const AudioIdleMs = 1500;
 let headless;
 
 // The page's canvas at each key wait, read back at that moment as colour indices into the
@@ -80,12 +81,28 @@ async function waitForKeyWait(count) {
   await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout: 20000 }, count);
 }
 
-// The share of one core the page's main thread used while the game waited for a key.
+// The share of one core used while the game waited for a key: by the page's main thread, and
+// by all the processes that run pages and sound (audio worklets run in the renderer).
 async function idleProcessorShare() {
-  const before = await page.metrics();
+  const cdp = await session.browser.target().createCDPSession();
+  const processTimes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter(({ type }) => type === 'renderer' || type.startsWith('audio'))
+    .reduce((times, { id, cpuTime }) => times.set(id, cpuTime), new Map());
+  // The page keeps its audio running for a second after a key or a sound.
+  await new Promise((resolve) => setTimeout(resolve, AudioIdleMs));
+  const metricsBefore = await page.metrics();
+  const timesBefore = await processTimes();
   await new Promise((resolve) => setTimeout(resolve, IdleMeasureMs));
-  const after = await page.metrics();
-  return (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+  const metricsAfter = await page.metrics();
+  const timesAfter = await processTimes();
+  await cdp.detach();
+  const seconds = metricsAfter.Timestamp - metricsBefore.Timestamp;
+  let processSeconds = 0;
+  for (const [id, time] of timesAfter) processSeconds += time - (timesBefore.get(id) ?? time);
+  return {
+    mainThread: (metricsAfter.TaskDuration - metricsBefore.TaskDuration) / seconds,
+    processes: processSeconds / seconds,
+  };
 }
 
 async function typeMove(move) {
@@ -218,8 +235,11 @@ test('the picture of every key is painted within one frame of the key', () => {
 });
 
 test('the page uses almost no processor time while it waits for a key', () => {
-  console.log(`figures: main thread busy ${(played.idleCpu * 100).toFixed(2)} % while waiting`);
-  assert.ok(played.idleCpu < 0.01);
+  const { mainThread, processes } = played.idleCpu;
+  console.log(`figures: while waiting, main thread ${(mainThread * 100).toFixed(2)} %, ` +
+    `page and audio processes ${(processes * 100).toFixed(2)} % of a core`);
+  assert.ok(mainThread < 0.01);
+  assert.ok(processes < 0.02);
 });
 
 test('the site is small', () => {

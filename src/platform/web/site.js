@@ -37,7 +37,7 @@
   fitCanvas();
 
   // Sound: the worklet renders the speaker's square wave from the same code as the other front
-  // ends. It is set up once the page has loaded, as setting it up takes longer than a frame,
+  // ends. It is set up after the first picture, as setting it up takes longer than a frame,
   // and may first play on a key or tap, as browsers allow. Between sounds the audio clock is
   // stopped, so that a page waiting for a key costs nothing.
   const IdleBeforeSuspendMs = 1000;
@@ -109,7 +109,10 @@
       for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
       context.putImageData(image, 0, 0);
       const now = performance.now();
-      if (status.firstPictureAt === null) status.firstPictureAt = now;
+      if (status.firstPictureAt === null) {
+        status.firstPictureAt = now;
+        setTimeout(startAfterFirstPicture, 0);
+      }
       if (keyAt !== null) status.keyToPicture.push(now - keyAt);
       keyAt = null;
     },
@@ -183,9 +186,12 @@
     button.addEventListener('focus', () => canvas.focus());
   }
   canvas.focus();
-  window.addEventListener('load', () => setTimeout(() => speaker.start(), 0));
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // Sound and offline play are set up once the game shows, as either would hold it back.
+  function startAfterFirstPicture() {
+    speaker.start();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
   }
 })();

@@ -14,6 +14,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     this.waiting = [];
     this.frame = 0;
     this.soundStart = null;
+    this.signChanges = 0;
+    this.lastSample = 0;
     this.port.onmessage = (event) => this.receive(event.data);
     const imports = { wasi_snapshot_preview1: { proc_exit() { throw new Error('speaker exited'); } } };
     WebAssembly.instantiate(options.processorOptions.wasm, imports).then(({ instance }) => {
@@ -45,20 +47,24 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     const samples = new Int16Array(this.exports.memory.buffer, address, out.length);
     for (let i = 0; i < out.length; ++i) {
       out[i] = samples[i] * SampleScale;
-      this.noteSample(samples[i] !== 0);
+      this.noteSample(samples[i]);
     }
     return true;
   }
 
-  // A sound never holds an exact zero, so a zero ends it.
-  noteSample(sounding) {
-    if (sounding && this.soundStart === null) {
+  // A sound never holds an exact zero, so a zero ends it. Its changes of sign tell the pitch.
+  noteSample(sample) {
+    if (sample !== 0 && this.soundStart === null) {
       this.soundStart = this.frame;
-    } else if (!sounding && this.soundStart !== null) {
+      this.signChanges = 0;
+    } else if (sample === 0 && this.soundStart !== null) {
       this.port.postMessage({ startFrame: this.soundStart, samples: this.frame - this.soundStart,
-                              sampleRate });
+                              signChanges: this.signChanges, sampleRate });
       this.soundStart = null;
+    } else if (sample !== 0 && (sample < 0) !== (this.lastSample < 0)) {
+      this.signChanges += 1;
     }
+    this.lastSample = sample;
     this.frame += 1;
   }
 }

@@ -133,15 +133,20 @@ function playHeadless() {
   return { trace: trace.split('\n'), pictures };
 }
 
-// The whistles of each move, as runs of tones asked for one after another, in cycles.
+// The whistles of each move, as runs of tones asked for one after another: their length in
+// cycles and their half periods, which a square wave's changes of sign count.
 function whistlesOfMoves(trace) {
   const moves = [];
   let move = [];
   let tones = false;
   for (const line of trace) {
     const tone = /^tone (\d+) (\d+)$/.exec(line);
-    if (tone && !tones) move.push(0);
-    if (tone) move[move.length - 1] += Number(tone[2]) * CyclesPer32ndTick;
+    if (tone && !tones) move.push({ cycles: 0, halfPeriods: 0 });
+    if (tone) {
+      const cycles = Number(tone[2]) * CyclesPer32ndTick;
+      move[move.length - 1].cycles += cycles;
+      move[move.length - 1].halfPeriods += 2 * Number(tone[1]) * cycles / TimerHz;
+    }
     tones = Boolean(tone);
     if (line === 'wait' && move.length > 0) moves.push(move), (move = []);
   }
@@ -213,17 +218,23 @@ test('the live region holds the texts of rows 1 and 25 at every key wait', () =>
 });
 
 // The computer's whistle follows the player's at once, so the two sound as one.
-test('the whistles of every move are one unbroken sound of exactly their tones\' length', () => {
+test('the whistles of every move are one unbroken sound of exactly their tones\' length and pitch', () => {
   const moves = whistlesOfMoves(headless.trace);
   const sounds = played.status.sounds;
   assert.equal(moves.flat().length, 10, 'the script plays ten moves');
   assert.equal(sounds.length, moves.length, `sounds heard: ${JSON.stringify(sounds)}`);
-  for (const [at, cycles] of moves.map((whistles) => whistles.reduce((a, b) => a + b)).entries()) {
+  for (const [at, whistles] of moves.entries()) {
+    const cycles = whistles.reduce((sum, whistle) => sum + whistle.cycles, 0);
+    const halfPeriods = whistles.reduce((sum, whistle) => sum + whistle.halfPeriods, 0);
     const samples = Math.floor(cycles * sounds[at].sampleRate / TimerHz);
-    assert.equal(sounds[at].samples, samples,
-      `whistle ${at + 1}: ${sounds[at].samples} samples, ${samples} expected`);
+    assert.equal(sounds[at].samples, samples, `sound ${at + 1}: length in samples`);
+    // Only the part periods where the pitch changes can add or lose a change of sign.
+    assert.ok(Math.abs(sounds[at].signChanges - halfPeriods) <= 2,
+      `sound ${at + 1}: ${sounds[at].signChanges} changes of sign, ${halfPeriods.toFixed(1)} expected`);
   }
-  console.log(`figures: ${sounds.length} whistles, lengths ${sounds.map((s) => s.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz`);
+  console.log(`figures: ${moves.flat().length} whistles in ${sounds.length} sounds, lengths ` +
+    `${sounds.map((sound) => sound.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz, ` +
+    `changes of sign ${sounds.map((sound) => sound.signChanges).join(' ')}`);
 });
 
 test('the first picture is shown soon after navigation', () => {

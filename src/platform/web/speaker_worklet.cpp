@@ -2,6 +2,7 @@
 // runtime, that the worklet drives through these few functions.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "services/screen.h"
 
 // The page's script (site.js) provides Module.page; these are the only calls into it.
-EM_JS(void, pagePaint, (const std::uint8_t* picture, const std::uint32_t* colours), {
-  Module.page.paint(HEAPU8.subarray(picture, picture + 64000),
+EM_JS(void, pagePaint, (const std::uint8_t* picture, int pixels, const std::uint32_t* colours), {
+  Module.page.paint(HEAPU8.subarray(picture, picture + pixels),
                     HEAPU32.subarray(colours >> 2, (colours >> 2) + 4));
 });
 EM_JS(void, pageSleep, (double milliseconds),
@@ -75,7 +75,7 @@ void WebPlatform::pumpEvents(KeyQueue& keys) {
 void WebPlatform::present(const Screen& screen) {
   if (shownRevision_ == screen.revision()) return;
   const auto colours = canvasColours(screen.palette());
-  pagePaint(screen.picture().data(), colours.data());
+  pagePaint(screen.picture().data(), static_cast<int>(screen.picture().size()), colours.data());
   shownRevision_ = screen.revision();
 }
 

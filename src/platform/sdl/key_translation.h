@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "services/keys.h"
 
@@ -14,10 +13,5 @@ namespace zeltivor::sdl {
 // function, cursor and editing keys (the keypad's too, while it does not type digits) and Ctrl
 // with a letter. Keys that type a character arrive as text instead; nothing for those.
 std::optional<Key> keyForKeyPress(const SDL_Keysym& key);
-
-// The keys of a piece of typed text (UTF-8), one per character, as the keyboard of the
-// original machine would give them: ASCII as itself, other characters in code page 437.
-// Characters that code page lacks give no key.
-std::vector<Key> keysForText(std::string_view utf8);
 
 }  // namespace zeltivor::sdl

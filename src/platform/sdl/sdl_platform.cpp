@@ -6,6 +6,7 @@
 #include "platform/clock/wall_clock.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/text/typed_text.h"
 #include "services/screen.h"
 
 namespace zeltivor::sdl {
@@ -53,7 +54,7 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
       }
       break;
     case SDL_TEXTINPUT:
-      for (Key& key : keysForText(event.text.text)) {
+      for (Key& key : keysForTypedText(event.text.text)) {
         keys.push_back(std::move(key));
         noteKeyArrived();
       }

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "platform/text/typed_text.h"
 #include "presentation/board_picture.h"
 
 namespace zeltivor::web {
@@ -64,18 +66,16 @@ std::optional<Key> altKey(std::string_view code) {
   return extendedKey(*scanCode);
 }
 
-bool isPrintableCharacter(std::string_view key) {
-  return key.size() == 1 && key[0] >= 0x20 && key[0] < 0x7F;
-}
-
 }  // namespace
 
 std::optional<Key> keyForKeyPress(const KeyPress& press) {
   if (press.meta) return std::nullopt;
   if (auto key = controlKey(press.key)) return key;
   if (press.alt && !press.ctrl) return altKey(press.code);
-  if (!isPrintableCharacter(press.key)) return std::nullopt;
-  const char character = press.key[0];
+  // A key that types a character names it; the names of other keys are longer.
+  const std::vector<Key> typed = keysForTypedText(press.key);
+  if (typed.size() != 1) return std::nullopt;
+  const char character = typed.front()[0];
   // Ctrl with a letter types a control character, as on the keyboard the game was made for;
   // Ctrl with Alt is how some layouts type their third character on a key (AltGr).
   if (press.ctrl && !press.alt) {

@@ -70,25 +70,5 @@ INSTANTIATE_TEST_SUITE_P(
                               press(SDLK_c, KMOD_LCTRL | KMOD_LALT), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TypedText, EachCharacterIsOneKeyInOrder) {
-  EXPECT_EQ(keysForText("Ny5"), (std::vector<Key>{"N", "y", "5"}));
-  EXPECT_EQ(keysForText(" {"), (std::vector<Key>{" ", "{"}));
-  EXPECT_EQ(keysForText(""), std::vector<Key>{});
-}
-
-TEST(TypedText, CharactersBeyondAsciiComeInCodePage437) {
-  EXPECT_EQ(keysForText("é"), std::vector<Key>{Key("\x82")});
-  EXPECT_EQ(keysForText("Çü"), (std::vector<Key>{Key("\x80"), Key("\x81")}));
-  EXPECT_EQ(keysForText("ß£"), (std::vector<Key>{Key("\xE1"), Key("\x9C")}));
-  EXPECT_EQ(keysForText("\u00A0"), std::vector<Key>{Key("\xFF")});
-}
-
-TEST(TypedText, CharactersTheCodePageLacksAndBrokenBytesGiveNoKey) {
-  EXPECT_EQ(keysForText("€"), std::vector<Key>{});
-  EXPECT_EQ(keysForText("a\xC3"), std::vector<Key>{"a"});      // cut short
-  EXPECT_EQ(keysForText("\x80z"), std::vector<Key>{"z"});      // a stray continuation byte
-  EXPECT_EQ(keysForText("\xE2\x82z"), std::vector<Key>{"z"});  // a broken three-byte character
-}
-
 }  // namespace
 }  // namespace zeltivor::sdl

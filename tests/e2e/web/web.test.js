@@ -57,7 +57,11 @@ let headless;
 // colours it uses, with the spoken rows.
 function recordKeyWaits() {
   window.zeltivorWaits = [];
+  window.zeltivorSpoken = [];
   document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) window.zeltivorSpoken.push(change.target.textContent);
+    }).observe(document.getElementById('spoken'), { childList: true, subtree: true });
     const canvas = document.getElementById('screen');
     canvas.addEventListener('zeltivor-keywait', () => {
       const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
@@ -188,7 +192,7 @@ before(async () => {
   await page.waitForFunction((n) => window.zeltivorStatus.sounds.length >= n, { timeout: 5000 },
     whistlesOfMoves(headless.trace).length).catch(() => {});
   Object.assign(played, await page.evaluate(() => ({
-    waits: window.zeltivorWaits, status: window.zeltivorStatus })));
+    waits: window.zeltivorWaits, spoken: window.zeltivorSpoken, status: window.zeltivorStatus })));
 });
 
 after(async () => {
@@ -214,7 +218,15 @@ test('the canvas at every key wait has the colour indices of the headless pictur
 test('the live region holds the texts of rows 1 and 25 at every key wait', () => {
   const expected = spokenAtWaits(headless.trace);
   assert.deepEqual(played.waits.map(({ row1, row25 }) => ({ row1, row25 })), expected);
-  assert.ok(expected.some(({ row25 }) => row25.includes('COMPUTER  W I N S') || row25.includes('W I N S')));
+  // The questions, the computer's moves and the result all pass through it, in turn.
+  const spoken = played.spoken.map((text) => text.trim());
+  let from = 0;
+  for (const text of ['DO YOU WANT TO GO FIRST? (Y/N)', 'COMPUTER PICKS COLUMN  2',
+    'C O M P U T E R   W I N S !!!', 'PLAY AGAIN?']) {
+    const at = spoken.indexOf(text, from);
+    assert.ok(at >= 0, `not spoken after the texts before it: ${text}`);
+    from = at + 1;
+  }
 });
 
 // The computer's whistle follows the player's at once, so the two sound as one.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every C++ file is formatted, then builds and runs every
-# test: once in a plain debug build, then a bounded fuzzing run of the key scripts, then once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer; last it builds the whole tree with
-# link-time optimisation, where a One Definition Rule violation fails the build. The trees are
-# the presets of CMakePresets.json.
+# test: once in a plain debug build, then the web page in headless Chromium, then a bounded
+# fuzzing run of the key scripts, then once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer; last it builds the whole tree with link-time optimisation, where a
+# One Definition Rule violation fails the build. The trees are the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,6 +20,8 @@ find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 echo "== plain build"
 run_suite debug
+echo "== the web page in headless Chromium"
+tests/e2e/web-e2e.sh build/src/zeltivor
 echo "== fuzzing the key scripts for a bounded time"
 scripts/fuzz.sh 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

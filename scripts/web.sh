@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the game as a static web site into build-web/site/ and serves it on 127.0.0.1:8000.
+#   web.sh [--build-only]
+# Needs Debian's emscripten package.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build-web
+site=$out/site
+web=$root/src/platform/web
+
+command -v emcmake >/dev/null || { echo "web.sh: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
+# emscripten's own tools load Debian's Node.js modules, which another Node.js does not look in.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DZELTIVOR_WERROR=ON >/dev/null
+cmake --build "$out/cmake" -j "$(nproc)" --target zeltivor_web zeltivor_speaker >/dev/null
+
+rm -rf "$site"
+mkdir -p "$site"
+cp "$out/cmake/src/platform/web/zeltivor.js" "$out/cmake/src/platform/web/zeltivor.wasm" \
+  "$out/cmake/src/platform/web/speaker.wasm" "$site/"
+cp "$web/index.html" "$web/site.css" "$web/site.js" "$web/speaker-worklet.js" \
+  "$web/manifest.webmanifest" "$web/icon.svg" "$site/"
+# The service worker names its cache after the files it keeps, so a new build replaces them.
+build_id=$(cat "$site"/* | sha256sum | cut -c1-16)
+sed "s/@BUILD_ID@/$build_id/" "$web/service-worker.js" >"$site/service-worker.js"
+echo "web.sh: built $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
+
+[ "${1:-}" = "--build-only" ] && exit 0
+echo "web.sh: serving on http://127.0.0.1:8000/ (Ctrl+C stops)"
+exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$site"

@@ -1,0 +1,98 @@
+#include "platform/web/key_translation.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/keyboard/typed_text.h"
+#include "presentation/board_picture.h"
+
+namespace zeltivor::web {
+
+namespace {
+
+using NamedKey = std::pair<std::string_view, std::uint8_t>;
+
+constexpr std::array<NamedKey, 20> ScanCodesByName{{
+    {"F1", ScanCode::F1},         {"F2", ScanCode::F1 + 1},      {"F3", ScanCode::F1 + 2},
+    {"F4", ScanCode::F1 + 3},     {"F5", ScanCode::F1 + 4},      {"F6", ScanCode::F1 + 5},
+    {"F7", ScanCode::F1 + 6},     {"F8", ScanCode::F1 + 7},      {"F9", ScanCode::F1 + 8},
+    {"F10", ScanCode::F10},       {"Home", ScanCode::Home},      {"ArrowUp", ScanCode::Up},
+    {"PageUp", ScanCode::PageUp}, {"ArrowLeft", ScanCode::Left}, {"ArrowRight", ScanCode::Right},
+    {"End", ScanCode::End},       {"ArrowDown", ScanCode::Down}, {"PageDown", ScanCode::PageDown},
+    {"Insert", ScanCode::Insert}, {"Delete", ScanCode::Delete},
+}};
+
+// The keyboard's scan codes of the letter keys, row by row, and of Alt with a digit key.
+constexpr std::string_view TopLetterRow = "QWERTYUIOP";
+constexpr std::uint8_t TopLetterRowFirst = 16;
+constexpr std::string_view MiddleLetterRow = "ASDFGHJKL";
+constexpr std::uint8_t MiddleLetterRowFirst = 30;
+constexpr std::string_view BottomLetterRow = "ZXCVBNM";
+constexpr std::uint8_t BottomLetterRowFirst = 44;
+constexpr std::string_view DigitRow = "1234567890";
+constexpr std::uint8_t AltDigitFirst = 120;
+
+std::optional<Key> controlKey(std::string_view name) {
+  if (name == "Enter") return KeyText::Enter;
+  if (name == "Escape") return KeyText::Escape;
+  if (name == "Backspace") return KeyText::Backspace;
+  if (name == "Tab") return KeyText::Tab;
+  for (const auto& [keyName, scanCode] : ScanCodesByName) {
+    if (keyName == name) return extendedKey(scanCode);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> positionInRow(std::string_view row, std::uint8_t first, char label) {
+  const auto at = row.find(label);
+  if (at == std::string_view::npos) return std::nullopt;
+  return static_cast<std::uint8_t>(first + at);
+}
+
+// Alt with a letter or digit types no character: the game hears the key's scan code.
+std::optional<Key> altKey(std::string_view code) {
+  std::optional<std::uint8_t> scanCode;
+  if (code.size() == 4 && code.starts_with("Key")) {
+    const char letter = code[3];
+    scanCode = positionInRow(TopLetterRow, TopLetterRowFirst, letter);
+    if (!scanCode) scanCode = positionInRow(MiddleLetterRow, MiddleLetterRowFirst, letter);
+    if (!scanCode) scanCode = positionInRow(BottomLetterRow, BottomLetterRowFirst, letter);
+  } else if (code.size() == 6 && code.starts_with("Digit")) {
+    scanCode = positionInRow(DigitRow, AltDigitFirst, code[5]);
+  }
+  if (!scanCode) return std::nullopt;
+  return extendedKey(*scanCode);
+}
+
+}  // namespace
+
+std::optional<Key> keyForKeyPress(const KeyPress& press) {
+  if (press.meta) return std::nullopt;
+  if (auto key = controlKey(press.key)) return key;
+  if (press.alt && !press.ctrl) return altKey(press.code);
+  // A key that types a character names it; the names of other keys are longer.
+  const std::vector<Key> typed = keysForTypedText(press.key);
+  if (typed.size() != 1) return std::nullopt;
+  const char character = typed.front()[0];
+  // Ctrl with a letter types a control character, as on the keyboard the game was made for;
+  // Ctrl with Alt is how some layouts type their third character on a key (AltGr).
+  if (press.ctrl && !press.alt) {
+    const char upper = (character >= 'a' && character <= 'z') ? character - 'a' + 'A' : character;
+    if (upper >= 'A' && upper <= 'Z') return ordinaryKey(static_cast<char>(upper - 'A' + 1));
+    return std::nullopt;
+  }
+  return ordinaryKey(character);
+}
+
+std::optional<Key> keyForClickAt(int pictureX) {
+  constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
+  const int fromFirstColumn = pictureX - (holeCentreX(1) - ColumnWidth / 2);
+  if (fromFirstColumn < 0) return std::nullopt;
+  const int column = fromFirstColumn / ColumnWidth + 1;
+  if (column > 8) return std::nullopt;
+  return ordinaryKey(static_cast<char>('0' + column));
+}
+
+}  // namespace zeltivor::web

@@ -1,0 +1,197 @@
+'use strict';
+// The page around the game: paints the picture the game hands over, sleeps and wakes it,
+// sounds its tones through the speaker worklet and speaks its text rows. zeltivor.js calls in
+// through Module.page.
+(function () {
+  const PictureWidth = 320;
+  const PictureHeight = 200;
+  const TimerHz = 1193182;
+  // How far behind the game's timeline the speaker plays, so that a tone asked for a little
+  // late, as browser timers wake, still follows the one before without a gap.
+  const SpeakerLeadMs = 60;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+  const image = context.createImageData(PictureWidth, PictureHeight);
+  const pixels = new Uint32Array(image.data.buffer);
+
+  // What the page has done so far, for whoever checks it.
+  // Times are in milliseconds from the start of the page's navigation.
+  const status = { keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [] };
+  let keyAt = null;
+  function noteKey() { if (keyAt === null) keyAt = performance.now(); }
+  window.zeltivorStatus = status;
+
+  if (navigator.maxTouchPoints > 0) document.body.classList.add('touch');
+
+  function fitCanvas() {
+    // 4:3 on the screen, at the largest whole scale of 320 x 240 that fits, else as large as fits.
+    const width = window.innerWidth;
+    const height = window.innerHeight - (document.getElementById('touch-keys').offsetHeight || 0);
+    const whole = Math.floor(Math.min(width / PictureWidth, height / 240));
+    const scale = whole >= 1 ? whole : Math.min(width / PictureWidth, height / 240);
+    canvas.style.width = `${PictureWidth * scale}px`;
+    canvas.style.height = `${240 * scale}px`;
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  // Sound: the worklet renders the speaker's square wave from the same code as the other front
+  // ends. It is set up after the first picture, as setting it up takes longer than a frame,
+  // and may first play on a key or tap, as browsers allow. Between sounds the audio clock is
+  // stopped, so that a page waiting for a key costs nothing.
+  const IdleBeforeSuspendMs = 1000;
+  const speaker = {
+    context: null,
+    node: null,
+    muted: false,
+    pending: [],
+    idleTimer: null,
+    runUntil: 0,
+    start() {
+      if (this.context || !window.AudioWorkletNode) return;
+      this.context = new AudioContext({ latencyHint: 'interactive' });
+      const wasm = fetch('speaker.wasm').then((response) => response.arrayBuffer());
+      this.context.audioWorklet.addModule('speaker-worklet.js')
+        .then(() => wasm)
+        .then((bytes) => {
+          this.node = new AudioWorkletNode(this.context, 'speaker', {
+            numberOfOutputs: 1, outputChannelCount: [1],
+            processorOptions: { wasm: bytes, leadCycles: SpeakerLeadMs * TimerHz / 1000 },
+          });
+          this.node.port.onmessage = (event) => status.sounds.push(event.data);
+          this.node.connect(this.context.destination);
+          this.syncClock();
+          for (const message of this.pending) this.node.port.postMessage(message);
+          this.pending = [];
+        })
+        .catch((error) => console.error('zeltivor: no sound:', error));
+    },
+    resume() {
+      if (!this.context || this.context.state === 'running') return;
+      // The audio clock stands still while stopped: tied now, it is ahead of the page's clock
+      // by no more than the time it takes to start, which the speaker's lead covers.
+      this.syncClock();
+      this.context.resume().then(() => this.syncClock());
+    },
+    // Keeps the audio clock running until a while after `untilMs` on the page's clock.
+    keepRunning(untilMs) {
+      this.resume();
+      this.runUntil = Math.max(this.runUntil, untilMs, performance.now());
+      clearTimeout(this.idleTimer);
+      this.idleTimer = setTimeout(() => this.context?.suspend(),
+        this.runUntil - performance.now() + IdleBeforeSuspendMs);
+    },
+    // Ties the audio clock to the page clock that the game's timeline counts.
+    syncClock() {
+      if (!this.node) return;
+      const offsetMs = performance.now() - this.context.currentTime * 1000;
+      this.node.port.postMessage({ type: 'clock', offsetMs });
+    },
+    send(message) {
+      if (this.node) this.node.port.postMessage(message);
+      else if (this.context) this.pending.push(message);
+    },
+  };
+
+  const spokenRows = { 1: document.getElementById('row-1'), 25: document.getElementById('row-25') };
+
+  let sleeping = null;
+  function finishSleep(sleep) {
+    if (sleeping !== sleep) return;
+    sleeping = null;
+    if (sleep.timer !== null) clearTimeout(sleep.timer);
+    sleep.wakeUp();
+  }
+
+  const page = {
+    paint(indices, colours) {
+      for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
+      context.putImageData(image, 0, 0);
+      const now = performance.now();
+      if (status.firstPictureAt === null) {
+        status.firstPictureAt = now;
+        setTimeout(startAfterFirstPicture, 0);
+      }
+      if (keyAt !== null) status.keyToPicture.push(now - keyAt);
+      keyAt = null;
+    },
+    // A negative time waits for a key alone: no timer runs, so the page idles.
+    sleep(milliseconds, wakeUp) {
+      const sleep = { wakeUp, timer: null };
+      if (milliseconds >= 0) sleep.timer = setTimeout(() => finishSleep(sleep), milliseconds);
+      sleeping = sleep;
+    },
+    // Called while the game's key handler runs: it wakes once that handler has returned.
+    wake() {
+      const sleep = sleeping;
+      if (sleep) queueMicrotask(() => finishSleep(sleep));
+    },
+    keyWait() {
+      status.keyWaits += 1;
+      canvas.dispatchEvent(new CustomEvent('zeltivor-keywait', { detail: status.keyWaits }));
+    },
+    textRow(row, text) {
+      if (spokenRows[row].textContent !== text) spokenRows[row].textContent = text;
+    },
+    tone(start, frequencyHz, duration) {
+      if (speaker.muted) return;
+      speaker.keepRunning((start + duration) * 1000 / TimerHz);
+      speaker.send({ type: 'tone', start, frequencyHz, duration });
+    },
+    stopTones() { speaker.send({ type: 'stop' }); },
+    speakerLead() { return SpeakerLeadMs; },
+    ended() { status.ended = true; },
+  };
+  window.Module = { page };
+
+  function typeCharacter(character) {
+    if (window.Module._zeltivor_type_character) {
+      window.Module._zeltivor_type_character(character.charCodeAt(0));
+    }
+  }
+
+  // The first key or tap may start sound; the game's own key handler takes the key itself.
+  document.addEventListener('keydown', () => { noteKey(); speaker.keepRunning(0); }, { capture: true });
+  canvas.addEventListener('pointerdown', (event) => {
+    noteKey();
+    speaker.keepRunning(0);
+    const bounds = canvas.getBoundingClientRect();
+    const pictureX = Math.floor((event.clientX - bounds.left) * PictureWidth / bounds.width);
+    if (window.Module._zeltivor_click) window.Module._zeltivor_click(pictureX);
+  });
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      noteKey();
+      speaker.keepRunning(0);
+      typeCharacter(button.dataset.key);
+    });
+  }
+  const mute = document.getElementById('mute');
+  mute.addEventListener('click', () => {
+    speaker.muted = !speaker.muted;
+    if (speaker.muted) page.stopTones();
+    mute.setAttribute('aria-pressed', String(speaker.muted));
+    mute.textContent = speaker.muted ? 'Sound' : 'Mute';
+    canvas.focus();
+  });
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+  // Buttons never keep the focus: Enter and Space belong to the game.
+  for (const button of document.querySelectorAll('button')) {
+    button.addEventListener('focus', () => canvas.focus());
+  }
+  canvas.focus();
+
+  // Sound and offline play are set up once the game shows, as either would hold it back.
+  function startAfterFirstPicture() {
+    speaker.start();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+})();

@@ -1,0 +1,293 @@
+// Plays a scripted game in the web build, in headless Chromium, with real key events, clicks
+// and taps, and checks it against the headless front end playing the same keys: the canvas at
+// every key wait, the spoken text rows, and every whistle in the samples the worklet produced.
+// Then measures the targets the site is built for and plays it again with the server stopped.
+//   ZELTIVOR_SITE=build-web/site ZELTIVOR_BINARY=build/src/zeltivor node --test
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser } from './browser.js';
+import { readPalettePng } from './png.js';
+import { serveSite } from './static-server.js';
+
+const site = path.resolve(process.env.ZELTIVOR_SITE ?? '../../../build-web/site');
+const binary = path.resolve(process.env.ZELTIVOR_BINARY ?? '../../../build/src/zeltivor');
+const TimerHz = 1193182;
+const CyclesPer32ndTick = 2048;
+const FrameMs = 1000 / 60;
+const PauseBeforeKeyMs = 200;
+// How soon pictures must come. A shared, loaded machine (CI) can miss the targets through no
+// fault of the page, so there only a delay ten times as long fails; ZELTIVOR_WEB_TARGETS=1
+// checks the targets themselves, on a quiet machine.
+const LatencyLimits = process.env.ZELTIVOR_WEB_TARGETS === '1'
+  ? { firstPictureMs: 300, keyToPictureMs: FrameMs }
+  : { firstPictureMs: 3000, keyToPictureMs: 10 * FrameMs };
+
+// How each key of the game is typed in the page, and the same key for the headless script:
+// any keys on the title pages, the first move by on-screen key, columns by key and by click.
+const Moves = [
+  { press: 'a', script: 'a' },
+  { press: 'F1', script: '{F1}' },
+  { press: 'ArrowUp', script: '{UP}' },
+  { press: 'Enter', script: '{ENTER}' },
+  { touch: 'Y', script: 'Y' },
+  { press: '1', script: '1' },
+  { click: 1, script: '1' },
+  { press: '1', script: '1' },
+  { click: 1, script: '1' },
+  { touch: '1', script: '1' },
+  { press: 'n', script: 'n' },
+];
+
+let server;
+let session;
+let page;
+const played = { waits: [], idleCpu: null };
+// The key wait at which the page's processor time is measured: the first column to choose.
+const IdleMeasuredAtWait = 6;
+const IdleMeasureMs = 2000;
+const AudioIdleMs = 1500;
+let headless;
+
+// The page's canvas at each key wait, read back at that moment as colour indices into the
+// colours it uses, with the spoken rows.
+function recordKeyWaits() {
+  window.zeltivorWaits = [];
+  window.zeltivorSpoken = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) window.zeltivorSpoken.push(change.target.textContent);
+    }).observe(document.getElementById('spoken'), { childList: true, subtree: true });
+    const canvas = document.getElementById('screen');
+    canvas.addEventListener('zeltivor-keywait', () => {
+      const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      const colours = [];
+      const indices = new Uint8Array(320 * 200);
+      for (let i = 0; i < indices.length; ++i) {
+        const colour = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+        let index = colours.indexOf(colour);
+        if (index < 0) index = colours.push(colour) - 1;
+        indices[i] = index;
+      }
+      window.zeltivorWaits.push({
+        colours, indices: btoa(String.fromCharCode(...indices.subarray(0, 32000))) +
+          '|' + btoa(String.fromCharCode(...indices.subarray(32000))),
+        row1: document.getElementById('row-1').textContent,
+        row25: document.getElementById('row-25').textContent,
+      });
+    });
+  });
+}
+
+function decodeIndices(text) {
+  return Buffer.concat(text.split('|').map((part) => Buffer.from(part, 'base64')));
+}
+
+async function waitForKeyWait(count) {
+  await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout: 20000 }, count);
+}
+
+// The share of one core used while the game waited for a key: by the page's main thread, and
+// by all the processes that run pages and sound (audio worklets run in the renderer).
+async function idleProcessorShare() {
+  const cdp = await session.browser.target().createCDPSession();
+  const processTimes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
+    .filter(({ type }) => type === 'renderer' || type.startsWith('audio'))
+    .reduce((times, { id, cpuTime }) => times.set(id, cpuTime), new Map());
+  // The page keeps its audio running for a second after a key or a sound.
+  await new Promise((resolve) => setTimeout(resolve, AudioIdleMs));
+  const metricsBefore = await page.metrics();
+  const timesBefore = await processTimes();
+  await new Promise((resolve) => setTimeout(resolve, IdleMeasureMs));
+  const metricsAfter = await page.metrics();
+  const timesAfter = await processTimes();
+  await cdp.detach();
+  const seconds = metricsAfter.Timestamp - metricsBefore.Timestamp;
+  let processSeconds = 0;
+  for (const [id, time] of timesAfter) processSeconds += time - (timesBefore.get(id) ?? time);
+  return {
+    mainThread: (metricsAfter.TaskDuration - metricsBefore.TaskDuration) / seconds,
+    processes: processSeconds / seconds,
+  };
+}
+
+async function typeMove(move) {
+  if (move.press) {
+    await page.keyboard.press(move.press);
+  } else if (move.click) {
+    const box = await (await page.$('#screen')).boundingBox();
+    const pictureX = 42 + 32 * (move.click - 1);  // the column's centre
+    await page.mouse.click(box.x + (pictureX + 0.5) * box.width / 320, box.y + box.height / 2);
+  } else {
+    const button = await page.$(`#touch-keys button[data-key="${move.touch}"]`);
+    await button.tap();
+  }
+}
+
+function playHeadless() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'zeltivor-headless-'));
+  const trace = execFileSync(binary, ['--headless', '--trace', '--keys',
+    Moves.map((move) => move.script).join(''), '--screenshots', folder], { encoding: 'utf8' });
+  const pictures = readdirSync(folder).sort().map((name) => readPalettePng(readFileSync(path.join(folder, name))));
+  rmSync(folder, { recursive: true, force: true });
+  return { trace: trace.split('\n'), pictures };
+}
+
+// The whistles of each move, as runs of tones asked for one after another: their length in
+// cycles and their half periods, which a square wave's changes of sign count.
+function whistlesOfMoves(trace) {
+  const moves = [];
+  let move = [];
+  let tones = false;
+  for (const line of trace) {
+    const tone = /^tone (\d+) (\d+)$/.exec(line);
+    if (tone && !tones) move.push({ cycles: 0, halfPeriods: 0 });
+    if (tone) {
+      const cycles = Number(tone[2]) * CyclesPer32ndTick;
+      move[move.length - 1].cycles += cycles;
+      move[move.length - 1].halfPeriods += 2 * Number(tone[1]) * cycles / TimerHz;
+    }
+    tones = Boolean(tone);
+    if (line === 'wait' && move.length > 0) moves.push(move), (move = []);
+  }
+  if (move.length > 0) moves.push(move);
+  return moves;
+}
+
+// The rows the live region holds at each key wait: the last text of each row before it.
+function spokenAtWaits(trace) {
+  const rows = { 1: '', 25: '' };
+  const waits = [];
+  for (const line of trace) {
+    const row = /^row (\d+) "(.*)"$/.exec(line);
+    if (row) rows[row[1]] = row[2];
+    if (line === 'wait') waits.push({ row1: rows[1], row25: rows[25] });
+  }
+  return waits;
+}
+
+before(async () => {
+  headless = playHeadless();
+  server = await serveSite(site);
+  session = await launchBrowser();
+  page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(recordKeyWaits);
+  // The on-screen keys are there on touch screens.
+  await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+  await page.goto(server.url);
+  for (const [at, move] of Moves.entries()) {
+    await waitForKeyWait(at + 1);
+    // Long enough for the sound before to end, so that each move's whistles are a sound of
+    // their own; typed at once, the next whistle would follow the last without a gap.
+    await new Promise((resolve) => setTimeout(resolve, PauseBeforeKeyMs));
+    if (at + 1 === IdleMeasuredAtWait) played.idleCpu = await idleProcessorShare();
+    await typeMove(move);
+  }
+  await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
+  // The last whistle has ended long before the last key; let the worklet report it.
+  await page.waitForFunction((n) => window.zeltivorStatus.sounds.length >= n, { timeout: 5000 },
+    whistlesOfMoves(headless.trace).length).catch(() => {});
+  Object.assign(played, await page.evaluate(() => ({
+    waits: window.zeltivorWaits, spoken: window.zeltivorSpoken, status: window.zeltivorStatus })));
+});
+
+after(async () => {
+  await session?.close();
+  await server?.close();
+});
+
+test('the canvas at every key wait has the colour indices of the headless picture', () => {
+  assert.equal(played.waits.length, headless.pictures.length);
+  for (const [at, wait] of played.waits.entries()) {
+    const expected = headless.pictures[at];
+    const palette = expected.palette.map(([r, g, b]) => (r << 16) | (g << 8) | b);
+    const indices = decodeIndices(wait.indices).map((index) => {
+      const inPalette = palette.indexOf(wait.colours[index]);
+      assert.ok(inPalette >= 0, `key wait ${at + 1}: colour ${wait.colours[index]} not in the palette`);
+      return inPalette;
+    });
+    const differing = indices.findIndex((index, pixel) => index !== expected.indices[pixel]);
+    assert.equal(differing, -1, `key wait ${at + 1}: first differing pixel ${differing}`);
+  }
+});
+
+test('the live region holds the texts of rows 1 and 25 at every key wait', () => {
+  const expected = spokenAtWaits(headless.trace);
+  assert.deepEqual(played.waits.map(({ row1, row25 }) => ({ row1, row25 })), expected);
+  // The questions, the computer's moves and the result all pass through it, in turn.
+  const spoken = played.spoken.map((text) => text.trim());
+  let from = 0;
+  for (const text of ['DO YOU WANT TO GO FIRST? (Y/N)', 'COMPUTER PICKS COLUMN  2',
+    'C O M P U T E R   W I N S !!!', 'PLAY AGAIN?']) {
+    const at = spoken.indexOf(text, from);
+    assert.ok(at >= 0, `not spoken after the texts before it: ${text}`);
+    from = at + 1;
+  }
+});
+
+// The computer's whistle follows the player's at once, so the two sound as one.
+test('the whistles of every move are one unbroken sound of exactly their tones\' length and pitch', () => {
+  const moves = whistlesOfMoves(headless.trace);
+  const sounds = played.status.sounds;
+  assert.equal(moves.flat().length, 10, 'the script plays ten moves');
+  assert.equal(sounds.length, moves.length, `sounds heard: ${JSON.stringify(sounds)}`);
+  for (const [at, whistles] of moves.entries()) {
+    const cycles = whistles.reduce((sum, whistle) => sum + whistle.cycles, 0);
+    const halfPeriods = whistles.reduce((sum, whistle) => sum + whistle.halfPeriods, 0);
+    const samples = Math.floor(cycles * sounds[at].sampleRate / TimerHz);
+    assert.equal(sounds[at].samples, samples, `sound ${at + 1}: length in samples`);
+    // Only the part periods where the pitch changes can add or lose a change of sign.
+    assert.ok(Math.abs(sounds[at].signChanges - halfPeriods) <= 2,
+      `sound ${at + 1}: ${sounds[at].signChanges} changes of sign, ${halfPeriods.toFixed(1)} expected`);
+  }
+  console.log(`figures: ${moves.flat().length} whistles in ${sounds.length} sounds, lengths ` +
+    `${sounds.map((sound) => sound.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz, ` +
+    `changes of sign ${sounds.map((sound) => sound.signChanges).join(' ')}`);
+});
+
+test('the first picture is shown soon after navigation', () => {
+  console.log(`figures: first picture ${played.status.firstPictureAt.toFixed(1)} ms after navigation`);
+  assert.ok(played.status.firstPictureAt < LatencyLimits.firstPictureMs);
+});
+
+test('the picture of every key is painted within one frame of the key', () => {
+  const delays = played.status.keyToPicture;
+  assert.equal(delays.length, Moves.length);
+  const sorted = [...delays].sort((a, b) => a - b);
+  console.log(`figures: key to picture median ${sorted[sorted.length >> 1].toFixed(1)} ms, ` +
+    `max ${sorted[sorted.length - 1].toFixed(1)} ms (${delays.map((delay) => delay.toFixed(1)).join(" ")})`);
+  for (const [at, delay] of delays.entries()) {
+    assert.ok(delay < LatencyLimits.keyToPictureMs, `key ${at + 1}: ${delay} ms`);
+  }
+});
+
+test('the page uses almost no processor time while it waits for a key', () => {
+  const { mainThread, processes } = played.idleCpu;
+  console.log(`figures: while waiting, main thread ${(mainThread * 100).toFixed(2)} %, ` +
+    `page and audio processes ${(processes * 100).toFixed(2)} % of a core`);
+  assert.ok(mainThread < 0.01);
+  assert.ok(processes < 0.02);
+});
+
+test('the site is small', () => {
+  const sizes = Object.fromEntries(readdirSync(site).map((name) => [name, statSync(path.join(site, name)).size]));
+  const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
+  console.log(`figures: zeltivor.wasm ${sizes['zeltivor.wasm']} B, site ${total} B in ${Object.keys(sizes).length} files`);
+  assert.ok(sizes['zeltivor.wasm'] < 150 * 1024);
+  assert.ok(total < 250 * 1024);
+});
+
+test('the page plays again from the service worker with the server stopped', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await server.close();
+  server = null;
+  await page.reload();
+  await waitForKeyWait(1);
+  assert.ok(await page.evaluate(() => window.zeltivorStatus.firstPictureAt !== null));
+  await page.keyboard.press('a');
+  await waitForKeyWait(2);
+});

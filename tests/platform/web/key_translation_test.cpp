@@ -1,0 +1,89 @@
+#include "platform/web/key_translation.h"
+
+#include <gtest/gtest.h>
+
+namespace zeltivor::web {
+namespace {
+
+struct KeyCase {
+  const char* name;
+  KeyPress press;
+  std::optional<Key> expected;
+};
+
+class BrowserKeyPress : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(BrowserKeyPress, GivesTheKeyTextOfTheOriginalKeyboard) {
+  EXPECT_EQ(keyForKeyPress(GetParam().press), GetParam().expected);
+}
+
+KeyPress plain(std::string_view key, std::string_view code = "") {
+  return KeyPress{key, code};
+}
+
+KeyPress withCtrl(std::string_view key, std::string_view code) {
+  return KeyPress{key, code, true};
+}
+
+KeyPress withAlt(std::string_view key, std::string_view code) {
+  return KeyPress{key, code, false, true};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrowserKeyPress,
+    ::testing::Values(KeyCase{"Digit", plain("7", "Digit7"), Key("7")},
+                      KeyCase{"ShiftedLetter", plain("Y", "KeyY"), Key("Y")},
+                      KeyCase{"Space", plain(" ", "Space"), Key(" ")},
+                      KeyCase{"Tilde", plain("~", "Backquote"), Key("~")},
+                      KeyCase{"Enter", plain("Enter", "NumpadEnter"), Key("\r")},
+                      KeyCase{"Escape", plain("Escape"), Key("\x1b")},
+                      KeyCase{"Backspace", plain("Backspace"), Key("\b")},
+                      KeyCase{"Tab", plain("Tab"), Key("\t")},
+                      KeyCase{"F1", plain("F1"), extendedKey(59)},
+                      KeyCase{"F10", plain("F10"), extendedKey(68)},
+                      KeyCase{"F11BelongsToTheBrowser", plain("F11"), std::nullopt},
+                      KeyCase{"Home", plain("Home"), extendedKey(71)},
+                      KeyCase{"Up", plain("ArrowUp"), extendedKey(72)},
+                      KeyCase{"PageDown", plain("PageDown"), extendedKey(81)},
+                      KeyCase{"Delete", plain("Delete"), extendedKey(83)},
+                      KeyCase{"ShiftAlone", plain("Shift", "ShiftLeft"), std::nullopt},
+                      KeyCase{"AccentedLetterInCodePage437", plain("é", "Digit2"), Key("\x82")},
+                      KeyCase{"CharacterTheCodePageLacks", plain("€", "KeyE"), std::nullopt},
+                      KeyCase{"DeadKey", plain("Dead", "BracketLeft"), std::nullopt},
+                      KeyCase{"CtrlLetter", withCtrl("c", "KeyC"), Key("\x03")},
+                      KeyCase{"CtrlDigitTypesNothing", withCtrl("1", "Digit1"), std::nullopt},
+                      KeyCase{"CtrlAltTypesTheLayoutsThirdCharacter",
+                              KeyPress{"@", "KeyQ", true, true}, Key("@")},
+                      KeyCase{"AltTopRow", withAlt("q", "KeyQ"), extendedKey(16)},
+                      KeyCase{"AltMiddleRow", withAlt("l", "KeyL"), extendedKey(38)},
+                      KeyCase{"AltBottomRow", withAlt("m", "KeyM"), extendedKey(50)},
+                      KeyCase{"AltDigit", withAlt("1", "Digit1"), extendedKey(120)},
+                      KeyCase{"AltZero", withAlt("0", "Digit0"), extendedKey(129)},
+                      KeyCase{"AltPunctuation", withAlt("-", "Minus"), std::nullopt},
+                      KeyCase{"AltEnterIsEnter", withAlt("Enter", "Enter"), Key("\r")},
+                      KeyCase{"MetaBelongsToTheSystem", KeyPress{"c", "KeyC", false, false, true},
+                              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ClickCase {
+  int pictureX;
+  std::optional<Key> expected;
+};
+
+class ClickOnPicture : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickOnPicture, TypesTheDigitOfTheColumnUnderIt) {
+  EXPECT_EQ(keyForClickAt(GetParam().pictureX), GetParam().expected);
+}
+
+// Columns are 32 pixels wide around hole centres 42, 74, ... 266.
+INSTANTIATE_TEST_SUITE_P(Columns, ClickOnPicture,
+                         ::testing::Values(ClickCase{0, std::nullopt}, ClickCase{25, std::nullopt},
+                                           ClickCase{26, Key("1")}, ClickCase{42, Key("1")},
+                                           ClickCase{57, Key("1")}, ClickCase{58, Key("2")},
+                                           ClickCase{266, Key("8")}, ClickCase{281, Key("8")},
+                                           ClickCase{282, std::nullopt},
+                                           ClickCase{319, std::nullopt}));
+
+}  // namespace
+}  // namespace zeltivor::web

@@ -3,6 +3,7 @@
 #include <SDL_keyboard.h>
 
 #include <optional>
+#include <vector>
 
 #include "services/keys.h"
 
@@ -17,5 +18,11 @@ std::optional<Key> keyForKeyPress(const SDL_Keysym& key);
 // The key text of an Alt key (Alt with a letter, a digit, "-" or "="), whose character SDL
 // may still send as text: that text belongs to this key press and is no key of its own.
 std::optional<Key> altKeyPress(const SDL_Keysym& key);
+
+// The keys of a piece of typed text (UTF-8, NUL-terminated as SDL's text events carry it), one
+// per character, as the keyboard of the original machine would give them: ASCII as itself, other
+// characters in code page 437. Control characters, characters that code page lacks and malformed
+// bytes give no key.
+std::vector<Key> keysForText(const char* utf8);
 
 }  // namespace zeltivor::sdl

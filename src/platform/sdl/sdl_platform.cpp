@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/clock/wall_clock.h"
-#include "platform/keyboard/typed_text.h"
 #include "platform/picture/picture_folder.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
@@ -67,7 +66,7 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
     case SDL_TEXTINPUT:
       // The character of an Alt key comes right after its key press and is no key of its own.
       if (std::exchange(altKeyTextDue_, false)) break;
-      for (Key& key : keysForTypedText(event.text.text)) {
+      for (Key& key : keysForText(event.text.text)) {
         keys.push_back(std::move(key));
         noteKeyArrived();
       }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard/typed_text.h"
+#include "platform/web/typed_text.h"
 #include "presentation/board_picture.h"
 
 namespace zeltivor::web {

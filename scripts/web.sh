@@ -8,12 +8,12 @@ out=$root/build-web
 site=$out/site
 web=$root/src/platform/web
 
-command -v emcmake >/dev/null || { echo "web.sh: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
-# emscripten's own tools load Debian's Node.js modules, which another Node.js does not look in.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-
-emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DZELTIVOR_WERROR=ON >/dev/null
-cmake --build "$out/cmake" -j "$(nproc)" --target zeltivor_web zeltivor_speaker >/dev/null
+# The web preset points emscripten's tools at Debian's Node.js modules, which another Node.js
+# does not look in.
+command -v emcc >/dev/null || { echo "web.sh: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
+cd "$root"
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
 
 rm -rf "$site"
 mkdir -p "$site"

@@ -1,11 +1,12 @@
 #include "platform/picture/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "services/palette.h"
 
@@ -13,27 +14,35 @@ namespace zeltivor {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// The name the picture is written under until it is complete: beside the target, so that the
+// rename stays on one file system, and never one a reader would take for a picture.
+std::string temporaryNameFor(const std::string& path) {
+  return path + ".part-" + std::to_string(getpid());
+}
+
+std::string writeFailure(const std::string& path, int error) {
+  return "cannot write " + path + ": " + std::strerror(error);
+}
+
+// What a failed call left in errno; some failures of libpng leave nothing there.
+int errnoOrIo() {
+  return errno != 0 ? errno : EIO;
+}
 
 }  // namespace
 
-std::string writeScreenPng(const Screen& screen, const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return "cannot write " + path + ": " + std::strerror(errno);
-
+bool writeScreenPng(const Screen& screen, std::FILE* file) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return "cannot start a PNG for " + path;
+    return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return "cannot write the PNG " + path;
+    return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::array<png_color, 4> colours{};
@@ -48,6 +57,26 @@ std::string writeScreenPng(const Screen& screen, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+std::string writeScreenPng(const Screen& screen, const std::string& path) {
+  const std::string temporary = temporaryNameFor(path);
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return writeFailure(path, errno);
+  errno = 0;
+  int error = writeScreenPng(screen, file) ? 0 : errnoOrIo();
+  // Closing can be where a full disk shows: the last bytes go out then.
+  if (std::fclose(file) != 0 && error == 0) error = errnoOrIo();
+  if (error != 0) {
+    std::remove(temporary.c_str());
+    return writeFailure(path, error);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    std::remove(temporary.c_str());
+    return writeFailure(path, error);
+  }
   return {};
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
   bool version = false;
   // Headless runs.
   std::string keys;
+  std::optional<std::string> keysFile;  // "-" for standard input
   bool trace = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> screenshotFolder;
@@ -34,5 +35,9 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
     std::span<const std::string_view> arguments);
 
 extern const std::string_view UsageText;
+
+// An argument as an error message may show it: at most 60 characters, and nothing a terminal
+// would take for a control.
+std::string shownArgument(std::string_view argument);
 
 }  // namespace zeltivor

@@ -20,8 +20,9 @@ int play(const zeltivor::CommandLine& line) {
   using zeltivor::FrontEndChoice;
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
-      return zeltivor::headless::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
-                                   std::cout, std::cerr);
+      return zeltivor::headless::runHeadless(
+          {line.keys, line.keysFile, line.trace, line.screenshot, line.screenshotFolder}, std::cout,
+          std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
     case FrontEndChoice::Window:

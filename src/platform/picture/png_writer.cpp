@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "services/palette.h"
 
@@ -27,6 +29,22 @@ std::string writeFailure(const std::string& path, int error) {
 // What a failed call left in errno; some failures of libpng leave nothing there.
 int errnoOrIo() {
   return errno != 0 ? errno : EIO;
+}
+
+// Writes and closes the file; the error that stopped it, or 0. Closing can be where a full disk
+// shows: the last bytes go out then.
+int writeAndClose(const Screen& screen, std::FILE* file) {
+  errno = 0;
+  int error = writeScreenPng(screen, file) ? 0 : errnoOrIo();
+  if (std::fclose(file) != 0 && error == 0) error = errnoOrIo();
+  return error;
+}
+
+std::string writeInPlace(const Screen& screen, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return writeFailure(path, errno);
+  const int error = writeAndClose(screen, file);
+  return error != 0 ? writeFailure(path, error) : "";
 }
 
 }  // namespace
@@ -61,19 +79,26 @@ bool writeScreenPng(const Screen& screen, std::FILE* file) {
 }
 
 std::string writeScreenPng(const Screen& screen, const std::string& path) {
-  const std::string temporary = temporaryNameFor(path);
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  // A device or a pipe is written as it is; renaming onto it would replace it.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return writeInPlace(screen, path);
+  }
+  // Through a link, the file it names is replaced, not the link.
+  const std::string target =
+      std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored))
+          ? std::filesystem::canonical(path, ignored).string()
+          : path;
+  const std::string temporary = temporaryNameFor(target);
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return writeFailure(path, errno);
-  errno = 0;
-  int error = writeScreenPng(screen, file) ? 0 : errnoOrIo();
-  // Closing can be where a full disk shows: the last bytes go out then.
-  if (std::fclose(file) != 0 && error == 0) error = errnoOrIo();
-  if (error != 0) {
+  if (const int error = writeAndClose(screen, file); error != 0) {
     std::remove(temporary.c_str());
     return writeFailure(path, error);
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
     std::remove(temporary.c_str());
     return writeFailure(path, error);
   }

@@ -326,7 +326,7 @@ bool CursesTerminal::understandsSizeRequests() const {
 
 void CursesTerminal::giveBackAtOnce() {
   const int descriptor = outputDescriptor();
-  tcflush(descriptor, TCOFLUSH);
+  releaseHeldOutput(descriptor);
   writeWithoutWaiting(descriptor, restoreSequence());
   if (session_->modes) tcsetattr(descriptor, TCSANOW, &*session_->modes);
   session_->givenBack = true;

@@ -210,11 +210,13 @@ void TerminalPlatform::send(const std::string& bytes) {
   while (sent < bytes.size()) {
     const ssize_t written =
         write(terminal_.outputDescriptor(), bytes.data() + sent, bytes.size() - sent);
+    // A terminal that holds its output (Ctrl+S) must not keep a signal from ending the run: an
+    // interrupted write returns what it wrote so far, or nothing.
+    if (signals_.stopArrived()) handleSignals();
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
-      // A terminal that holds its output (Ctrl+S) must not keep Ctrl+C from ending the run.
-      if (signals_.stopArrived()) handleSignals();
+      continue;
     } else if (written < 0 && errno == EAGAIN) {
       pollfd output{terminal_.outputDescriptor(), POLLOUT, 0};
       poll(&output, 1, -1);

@@ -45,7 +45,19 @@ bool stopsTheRun(int signal) {
 
 }  // namespace
 
-// Only async-signal-safe calls: a fatal signal's handler uses this too. The descriptor is made
+// Only async-signal-safe calls, as in what follows: a fatal signal's handler uses them too.
+void releaseHeldOutput(int descriptor) {
+  tcflush(descriptor, TCOFLUSH);
+  // Output held by Ctrl+S flows again when the terminal stops taking Ctrl+S and Ctrl+Q, and
+  // only then; the modes put back afterwards do not hold it again.
+  termios modes{};
+  if (tcgetattr(descriptor, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(descriptor, TCSANOW, &modes);
+  }
+}
+
+// The descriptor is made
 // non-blocking for the write alone, since the shell shares it.
 void writeWithoutWaiting(int descriptor, std::string_view bytes) {
   const int flags = fcntl(descriptor, F_GETFL);
@@ -80,8 +92,7 @@ void onEventSignal(int signal) {
 
 void onFatalSignal(int signal) {
   if (handlerState.terminal >= 0) {
-    // Pictures a held terminal has not shown yet make room for the bytes that give it back.
-    tcflush(handlerState.terminal, TCOFLUSH);
+    releaseHeldOutput(handlerState.terminal);
     writeWithoutWaiting(handlerState.terminal,
                         {handlerState.restore.data(), handlerState.restoreLength});
     if (handlerState.haveModes) tcsetattr(handlerState.terminal, TCSANOW, &handlerState.modes);

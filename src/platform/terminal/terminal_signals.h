@@ -5,6 +5,10 @@
 
 namespace zeltivor::terminal {
 
+// Drops what the terminal has not shown yet and lets its output flow again after Ctrl+S, so
+// that the bytes that give the terminal back can reach it. Safe inside a signal handler.
+void releaseHeldOutput(int descriptor);
+
 // Writes what it can to the terminal at once, waiting at most a moment for one held with
 // Ctrl+S; the rest is dropped. Safe inside a signal handler.
 void writeWithoutWaiting(int descriptor, std::string_view bytes);

@@ -9,7 +9,7 @@
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
 
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/install-deps.sh test installs it)" >&2; exit 1; }
 [ -x "${1:-}" ] || { echo "usage: $0 PATH/TO/zeltivor" >&2; exit 2; }
 game=$(realpath "$1")
 export LC_ALL=C.UTF-8
@@ -29,7 +29,8 @@ fail() {
 }
 pass() { echo "ok   [$session] $*"; }
 
-# Starts the game in a new session of the given size. A wrapper around it records the
+# Starts the game in a new session of the given size, with --mute unless GAME_OPTIONS says
+# otherwise. A wrapper around it records the
 # terminal's modes before and after and reports the exit code, then keeps the pane open. What
 # the game writes on standard error goes to $work/SESSION.err.
 start_game() {
@@ -40,7 +41,7 @@ start_game() {
   cat >"$work/$session.sh" <<EOF
 ulimit -c 0
 before=\$(stty -g)
-env $environment bash -c 'echo \$\$ >"$work/$session.pid"; exec "$game" --terminal --mute' 2>"$work/$session.err"
+env $environment bash -c 'echo \$\$ >"$work/$session.pid"; exec "$game" --terminal ${GAME_OPTIONS---mute}' 2>"$work/$session.err"
 code=\$?
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && modes=same || modes=changed
@@ -106,7 +107,7 @@ check_given_back() {
     sleep 0.1
   done
   # Joined: in a narrow pane the line wraps.
-  line=$(tm capture-pane -p -J -t "$session" | grep '^AFTER ')
+  line=$(tm capture-pane -p -J -t "$session" | grep -o 'AFTER exit=[^ ]* modes=[^ ]* echo=[a-z]*' || true)
   [ "$line" = "AFTER exit=$expected_exit modes=same echo=on" ] ||
     fail "expected exit $expected_exit with the terminal's modes as before, got: $line"
   local flags
@@ -264,6 +265,15 @@ for type in vt100 vt102 linux; do
   check_messages
   pass "TERM=$type: no padding markers, nothing left behind"
 done
+
+# --- Sound through ALSA where there may be no sound card: at most the game's own line.
+GAME_OPTIONS="" start_game alsa 80 25 SDL_AUDIODRIVER=alsa
+wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+tm send-keys -t "$session" C-c
+check_given_back 130
+[ "$(grep -c '' "$work/$session.err")" -le 1 ] && ! grep -q 'ALSA lib' "$work/$session.err" ||
+  fail "more than the game's own line on standard error: $(cat "$work/$session.err")"
+pass "ALSA says nothing of its own"
 
 # --- A terminal curses cannot set up is named for what failed.
 start_game bad-size 80 25 LINES=99999 COLUMNS=99999

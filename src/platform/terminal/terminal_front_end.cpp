@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "game/zeltivor_run.h"
+#include "platform/audio/alsa_messages.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/terminal/curses_terminal.h"
@@ -39,6 +40,7 @@ bool localeIsUtf8() {
 int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::ostream& held,
                    std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
+  if (!options.mute) silenceAlsaMessages();
   const std::unique_ptr<SdlAudioSpeaker> speaker =
       options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
   TerminalSignals signals(STDOUT_FILENO);

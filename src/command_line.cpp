@@ -1,9 +1,10 @@
 #include "command_line.h"
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
+
+#include "shown_argument.h"
 
 namespace zeltivor {
 
@@ -41,8 +42,6 @@ const std::string_view UsageText =
 
 namespace {
 
-constexpr std::size_t ShownArgumentLength = 60;
-
 bool isHeadlessOnly(std::string_view option) {
   return option == "--keys" || option == "--keys-file" || option == "--trace" ||
          option == "--screenshot" || option == "--screenshots";
@@ -79,22 +78,6 @@ std::optional<CommandLineError> misplacedOption(const CommandLine& line,
 }
 
 }  // namespace
-
-std::string shownArgument(std::string_view argument) {
-  std::string shown;
-  for (std::size_t i = 0; i < argument.size() && i < ShownArgumentLength; ++i) {
-    const auto byte = static_cast<unsigned char>(argument[i]);
-    if (byte >= ' ' && byte <= '~' && byte != '\\') {
-      shown += static_cast<char>(byte);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    }
-  }
-  if (argument.size() > ShownArgumentLength) shown += "...";
-  return shown;
-}
 
 std::variant<CommandLine, CommandLineError> parseCommandLine(
     std::span<const std::string_view> arguments) {

@@ -36,8 +36,4 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
 
 extern const std::string_view UsageText;
 
-// An argument as an error message may show it: at most 60 characters, and nothing a terminal
-// would take for a control.
-std::string shownArgument(std::string_view argument);
-
 }  // namespace zeltivor

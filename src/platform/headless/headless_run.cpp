@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/picture/png_writer.h"
+#include "shown_argument.h"
 
 namespace zeltivor::headless {
 
@@ -54,7 +55,8 @@ std::variant<std::string, StartFailure> spoolStandardInput() {
   spool.flush();
   if (!spool) {
     std::remove(name.c_str());
-    return StartFailure{"cannot keep the keys of standard input in " + name, Failure};
+    return StartFailure{"cannot keep the keys of standard input in " + shownArgument(name),
+                        Failure};
   }
   return name;
 }
@@ -75,14 +77,17 @@ std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::stri
   const int openError = errno;
   if (spooled) std::remove(readFrom.c_str());
   if (!file->stream) {
-    return StartFailure{"cannot read --keys-file " + path + ": " + std::strerror(openError),
-                        Failure};
+    return StartFailure{
+        "cannot read --keys-file " + shownArgument(path) + ": " + std::strerror(openError),
+        Failure};
   }
   KeyScriptReader check(file->stream, KeyScriptReader::LineBreaks::Skipped);
   while (check.next()) {
   }
   if (check.error()) return StartFailure{"bad --keys-file: " + check.error()->message, UsageError};
-  if (file->stream.bad()) return StartFailure{"cannot read --keys-file " + path, Failure};
+  if (file->stream.bad()) {
+    return StartFailure{"cannot read --keys-file " + shownArgument(path), Failure};
+  }
   file->stream.clear();
   file->stream.seekg(0);
   file->reader =
@@ -109,16 +114,21 @@ std::variant<KeySource, StartFailure> keySource(const HeadlessOptions& options) 
 std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
-  if (failure) return StartFailure{"cannot make " + folder + ": " + failure.message(), Failure};
+  if (failure) {
+    return StartFailure{"cannot make " + shownArgument(folder) + ": " + failure.message(), Failure};
+  }
   static const std::regex Picture("[0-9]{4,}\\.png");
   for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
     if (std::regex_match(entry.path().filename().string(), Picture)) {
-      return StartFailure{"--screenshots " + folder + " already holds pictures such as " +
+      return StartFailure{"--screenshots " + shownArgument(folder) +
+                              " already holds pictures such as " +
                               entry.path().filename().string() + "; give a folder without them",
                           UsageError};
     }
   }
-  if (failure) return StartFailure{"cannot read " + folder + ": " + failure.message(), Failure};
+  if (failure) {
+    return StartFailure{"cannot read " + shownArgument(folder) + ": " + failure.message(), Failure};
+  }
   return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "shown_argument.h"
+
 namespace zeltivor::headless {
 namespace {
 

@@ -55,8 +55,7 @@ std::variant<std::string, StartFailure> spoolStandardInput() {
   spool.flush();
   if (!spool) {
     std::remove(name.c_str());
-    return StartFailure{"cannot keep the keys of standard input in " + shownArgument(name),
-                        Failure};
+    return StartFailure{"cannot keep the keys of standard input in " + shownPath(name), Failure};
   }
   return name;
 }
@@ -78,15 +77,14 @@ std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::stri
   if (spooled) std::remove(readFrom.c_str());
   if (!file->stream) {
     return StartFailure{
-        "cannot read --keys-file " + shownArgument(path) + ": " + std::strerror(openError),
-        Failure};
+        "cannot read --keys-file " + shownPath(path) + ": " + std::strerror(openError), Failure};
   }
   KeyScriptReader check(file->stream, KeyScriptReader::LineBreaks::Skipped);
   while (check.next()) {
   }
   if (check.error()) return StartFailure{"bad --keys-file: " + check.error()->message, UsageError};
   if (file->stream.bad()) {
-    return StartFailure{"cannot read --keys-file " + shownArgument(path), Failure};
+    return StartFailure{"cannot read --keys-file " + shownPath(path), Failure};
   }
   file->stream.clear();
   file->stream.seekg(0);
@@ -115,19 +113,19 @@ std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
   if (failure) {
-    return StartFailure{"cannot make " + shownArgument(folder) + ": " + failure.message(), Failure};
+    return StartFailure{"cannot make " + shownPath(folder) + ": " + failure.message(), Failure};
   }
   static const std::regex Picture("[0-9]{4,}\\.png");
   for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
     if (std::regex_match(entry.path().filename().string(), Picture)) {
-      return StartFailure{"--screenshots " + shownArgument(folder) +
+      return StartFailure{"--screenshots " + shownPath(folder) +
                               " already holds pictures such as " +
                               entry.path().filename().string() + "; give a folder without them",
                           UsageError};
     }
   }
   if (failure) {
-    return StartFailure{"cannot read " + shownArgument(folder) + ": " + failure.message(), Failure};
+    return StartFailure{"cannot read " + shownPath(folder) + ": " + failure.message(), Failure};
   }
   return std::nullopt;
 }

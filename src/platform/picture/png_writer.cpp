@@ -24,7 +24,7 @@ std::string temporaryNameFor(const std::string& path) {
 }
 
 std::string writeFailure(const std::string& path, int error) {
-  return "cannot write " + shownArgument(path) + ": " + std::strerror(error);
+  return "cannot write " + shownPath(path) + ": " + std::strerror(error);
 }
 
 // What a failed call left in errno; some failures of libpng leave nothing there.

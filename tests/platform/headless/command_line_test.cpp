@@ -107,5 +107,11 @@ TEST(ShownArgumentTest, ControlsAreEscapedAndLengthIsBounded) {
   }
 }
 
+TEST(ShownArgumentTest, APathCutKeepsItsEnd) {
+  const std::string path = "/" + std::string(100, 'd') + "/picture.png";
+  EXPECT_EQ(shownPath(path), "..." + path.substr(path.size() - 60));
+  EXPECT_EQ(shownPath("/tmp/a\x1b.png"), "/tmp/a\\x1b.png");
+}
+
 }  // namespace
 }  // namespace zeltivor::headless

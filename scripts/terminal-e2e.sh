@@ -281,6 +281,17 @@ check_given_back 1
 check_messages '^zeltivor: curses cannot set up a screen of LINES=99999 COLUMNS=99999'
 pass "sizes curses refuses are named"
 
+# --- Alt+N is one key without a character, not Escape and N: it turns one title page, not two.
+start_game alt-key 80 25
+wait_for_pane 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' "the first title page"
+tm send-keys -t "$session" M-n
+wait_for_pane 'I.{7}N.{23}T.{7}H.{7}I.{7}S' "the second title page after Alt+N"
+sleep 0.5
+pane_has 'I.{7}N.{23}T.{7}H.{7}I.{7}S' || fail "Alt+N was taken for two keys"
+tm send-keys -t "$session" C-c
+check_given_back 130
+pass "Alt+N is one key"
+
 # --- F12 saves the exact picture in the pictures folder and never reaches the game.
 mkdir -p "$work/pictures"
 start_game picture 80 25 "XDG_PICTURES_DIR=$work/pictures"

@@ -21,7 +21,7 @@ int occurrences(const std::string& text, const std::string& part) {
 // The figure only means something if the keys still play the game they were chosen for.
 bool keysPlayTheWholeGame() {
   std::ostringstream trace, errors;
-  if (headless::runHeadless({WholeGameKeys, true, {}, {}}, trace, errors) != 0) return false;
+  if (headless::runHeadless({WholeGameKeys, {}, true, {}, {}}, trace, errors) != 0) return false;
   const std::string lines = trace.str();
   return occurrences(lines, "\nkey ") == 27 &&
          occurrences(lines, "COMPUTER PICKS COLUMN  ") == 20 &&
@@ -35,7 +35,8 @@ void wholeHeadlessGame(benchmark::State& state) {
   }
   std::ostringstream unused;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(headless::runHeadless({WholeGameKeys, false, {}, {}}, unused, unused));
+    benchmark::DoNotOptimize(
+        headless::runHeadless({WholeGameKeys, {}, false, {}, {}}, unused, unused));
   }
 }
 BENCHMARK(wholeHeadlessGame)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing.
+# Installs the Debian packages of the given lists that are missing: "play" (scripts/
+# packages-play.txt, what building and playing need) and "test" (scripts/packages-test.txt,
+# the test toolchain). With no list, both.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed 's/\s.*//' | grep -v '^$')
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=(play test)
+wanted=()
+for list in "${lists[@]}"; do
+  [ -f "$here/packages-$list.txt" ] || { echo "install-deps.sh: no list '$list' (play, test)" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/packages-$list.txt" | sed 's/\s.*//' | grep -v '^$')
+done
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

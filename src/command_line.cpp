@@ -3,35 +3,82 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
+
+#include "shown_argument.h"
 
 namespace zeltivor {
 
 const std::string_view UsageText =
     "Usage: zeltivor [OPTION]...\n"
-    "Four in a row against the computer. With no option the game opens a window, or plays in\n"
-    "the terminal when there is no display.\n"
+    "Four in a row against the computer. With no option the game opens a window, or\n"
+    "plays in the terminal when there is no display.\n"
     "\n"
     "  --window           play in a window (fails when there is no display)\n"
     "  --terminal         play in this terminal (at least 80 x 25)\n"
-    "  --square-pixels    window: show the picture unstretched instead of at the monitor's 4:3\n"
+    "  --square-pixels    window: square pixels instead of the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
-    "  --mute             no sound\n"
-    "  --volume N         window and terminal: loudness from 0 to 100 (default 40)\n"
+    "  --mute             window or terminal: no sound\n"
+    "  --volume N         window or terminal: loudness from 0 to 100 (default 40)\n"
     "  --headless         play without display or sound, on virtual time, from --keys\n"
-    "  --keys KEYS        headless: the keys typed ahead; each character is a key, {NAME} a\n"
-    "                     special key: {ENTER} {ESC} {BACKSPACE} {TAB} {F1}..{F10} {UP} {DOWN}\n"
-    "                     {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL}; {{ is '{'\n"
-    "  --trace            headless: write what happens, one event a line, to standard output\n"
+    "                     or --keys-file\n"
+    "  --keys KEYS        headless: the keys typed ahead; each character is a key,\n"
+    "                     {NAME} a special key: {ENTER} {ESC} {BACKSPACE} {TAB}\n"
+    "                     {F1}..{F10} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP}\n"
+    "                     {PGDN} {INS} {DEL}; {{ is '{'\n"
+    "  --keys-file FILE   headless: the keys from FILE ('-': standard input), in the\n"
+    "                     same notation; line breaks in it are not keys\n"
+    "  --trace            headless: write what happens, one event a line, to standard\n"
+    "                     output\n"
     "  --screenshot FILE  headless: save the picture at the end of the run as PNG\n"
-    "  --screenshots DIR  headless: save the picture at every key wait as DIR/0001.png, ...\n"
+    "  --screenshots DIR  headless: save the picture at every key wait as\n"
+    "                     DIR/0001.png, DIR/0002.png, ...; a DIR that already holds\n"
+    "                     such pictures is refused, so that runs never mix\n"
     "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n";
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the game ends, 1 when it fails (no display or terminal, a\n"
+    "picture or the trace not written), 2 for a mistake on the command line or in the\n"
+    "keys, 128 + N when signal N ends it (130 for Ctrl+C).\n"
+    "In the window and the terminal F12 saves the picture in the pictures folder.\n";
 
 namespace {
 
 bool isHeadlessOnly(std::string_view option) {
-  return option == "--keys" || option == "--trace" || option == "--screenshot" ||
-         option == "--screenshots";
+  return option == "--keys" || option == "--keys-file" || option == "--trace" ||
+         option == "--screenshot" || option == "--screenshots";
+}
+
+bool isWindowOnly(std::string_view option) {
+  return option == "--square-pixels" || option == "--fullscreen";
+}
+
+// The options given that do not go with the front end chosen, if any.
+std::optional<CommandLineError> misplacedOption(const CommandLine& line,
+                                                const std::set<std::string_view>& given) {
+  const auto any = [&given](bool (*belongs)(std::string_view)) {
+    for (const std::string_view option : given) {
+      if (belongs(option)) return true;
+    }
+    return false;
+  };
+  if (any(isHeadlessOnly) && line.frontEnd != FrontEndChoice::Headless) {
+    return CommandLineError{
+        "--keys, --keys-file, --trace, --screenshot and --screenshots go with --headless"};
+  }
+  if (any(isWindowOnly) &&
+      (line.frontEnd == FrontEndChoice::Headless || line.frontEnd == FrontEndChoice::Terminal)) {
+    return CommandLineError{"--square-pixels and --fullscreen go with the window only"};
+  }
+  if ((given.contains("--mute") || given.contains("--volume")) &&
+      line.frontEnd == FrontEndChoice::Headless) {
+    return CommandLineError{
+        "--mute and --volume go with the window or the terminal; --headless is silent"};
+  }
+  if (given.contains("--keys") && given.contains("--keys-file")) {
+    return CommandLineError{"give the keys with --keys or with --keys-file, not both"};
+  }
+  return std::nullopt;
 }
 
 std::optional<int> parseVolume(std::string_view text) {
@@ -48,7 +95,6 @@ std::optional<int> parseVolume(std::string_view text) {
 std::variant<CommandLine, CommandLineError> parseCommandLine(
     std::span<const std::string_view> arguments) {
   CommandLine line;
-  bool headlessOnlyGiven = false;
   const auto chooseFrontEnd = [&line](FrontEndChoice choice) -> std::optional<CommandLineError> {
     if (line.frontEnd != FrontEndChoice::Automatic && line.frontEnd != choice) {
       return CommandLineError{"choose one of --window, --terminal and --headless"};
@@ -70,6 +116,8 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   using ValueTaker = std::function<std::optional<CommandLineError>(std::string_view)>;
   const std::map<std::string_view, ValueTaker> withValue{
       {"--keys", [&](std::string_view value) { return line.keys = value, std::nullopt; }},
+      {"--keys-file",
+       [&](std::string_view value) { return line.keysFile = std::string(value), std::nullopt; }},
       {"--screenshot",
        [&](std::string_view value) { return line.screenshot = std::string(value), std::nullopt; }},
       {"--screenshots",
@@ -83,7 +131,12 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
          return std::nullopt;
        }},
   };
+  const auto isOption = [&](std::string_view word) {
+    const std::string_view name = word.substr(0, word.find('='));
+    return flags.contains(name) || withValue.contains(name);
+  };
 
+  std::set<std::string_view> given;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view option = arguments[i];
     std::optional<std::string_view> attached;
@@ -91,21 +144,24 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       attached = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    headlessOnlyGiven = headlessOnlyGiven || isHeadlessOnly(option);
-    if (const auto flag = flags.find(option); flag != flags.end() && !attached) {
-      if (auto error = flag->second()) return *error;
-    } else if (const auto valued = withValue.find(option); valued != withValue.end()) {
-      if (!attached && i + 1 >= arguments.size()) {
-        return CommandLineError{std::string(option) + " needs a value"};
-      }
-      if (auto error = valued->second(attached ? *attached : arguments[++i])) return *error;
-    } else {
-      return CommandLineError{"unknown option '" + std::string(arguments[i]) + "' (try --help)"};
+    const bool known = isOption(option) && !(attached && flags.contains(option));
+    if (!known) {
+      return CommandLineError{"unknown option '" + shownArgument(arguments[i]) + "' (try --help)"};
     }
+    if (!given.insert(option).second) {
+      return CommandLineError{std::string(option) + " is given more than once"};
+    }
+    if (const auto flag = flags.find(option); flag != flags.end()) {
+      if (auto error = flag->second()) return *error;
+      continue;
+    }
+    if (!attached && (i + 1 >= arguments.size() || isOption(arguments[i + 1]))) {
+      return CommandLineError{std::string(option) + " needs a value"};
+    }
+    if (auto error = withValue.at(option)(attached ? *attached : arguments[++i])) return *error;
   }
-  if (headlessOnlyGiven && line.frontEnd != FrontEndChoice::Headless && !line.help) {
-    return CommandLineError{"--keys, --trace, --screenshot and --screenshots go with --headless"};
-  }
+  if (line.help || line.version) return line;
+  if (auto error = misplacedOption(line, given)) return *error;
   return line;
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
   bool version = false;
   // Headless runs.
   std::string keys;
+  std::optional<std::string> keysFile;  // "-" for standard input
   bool trace = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> screenshotFolder;

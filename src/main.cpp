@@ -21,7 +21,8 @@ int play(const zeltivor::CommandLine& line) {
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
       return zeltivor::headless::runHeadless(
-          {line.keys, line.trace, line.screenshot, line.screenshotFolder}, std::cout, std::cerr);
+          {line.keys, line.keysFile, line.trace, line.screenshot, line.screenshotFolder}, std::cout,
+          std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume}, std::cerr);
     case FrontEndChoice::Window:

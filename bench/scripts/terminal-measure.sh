@@ -7,7 +7,7 @@
 # Usage: bench/scripts/terminal-measure.sh BUILD/src/zeltivor [SECONDS]
 set -euo pipefail
 
-command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/packages.txt lists it)" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/packages-test.txt lists it)" >&2; exit 1; }
 [ -x "${1:-}" ] || { echo "usage: $0 BUILD/src/zeltivor [SECONDS]" >&2; exit 2; }
 game=$(realpath "$1")
 seconds=${2:-10}

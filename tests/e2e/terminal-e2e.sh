@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Plays zeltivor in a real terminal (tmux) as a person would: types keys, reads the screen as
 # text, plays a whole game to the result and "PLAY AGAIN?", answers N, and checks that the
-# terminal is given back in its normal state. Also: Ctrl+C, SIGTERM, SIGHUP, a crash signal,
-# and a terminal too small that is then enlarged.
+# terminal is given back in its normal state. Also: every signal that ends the program, with
+# and without output held by Ctrl+S, SIGHUP, a terminal lost without one, terminal types
+# without an alternate screen or with padding, a terminal too small that is then enlarged or
+# very small, and F12 saving the picture.
 #
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
 
-command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/install-deps.sh test installs it)" >&2; exit 1; }
 [ -x "${1:-}" ] || { echo "usage: $0 PATH/TO/zeltivor" >&2; exit 2; }
 game=$(realpath "$1")
 export LC_ALL=C.UTF-8
@@ -27,8 +29,10 @@ fail() {
 }
 pass() { echo "ok   [$session] $*"; }
 
-# Starts the game in a new session of the given size. A wrapper around it records the
-# terminal's modes before and after and reports the exit code, then keeps the pane open.
+# Starts the game in a new session of the given size, with --mute unless GAME_OPTIONS says
+# otherwise. A wrapper around it records the
+# terminal's modes before and after and reports the exit code, then keeps the pane open. What
+# the game writes on standard error goes to $work/SESSION.err.
 start_game() {
   session=$1
   local columns=$2 rows=$3
@@ -37,7 +41,7 @@ start_game() {
   cat >"$work/$session.sh" <<EOF
 ulimit -c 0
 before=\$(stty -g)
-env $environment bash -c 'echo \$\$ >"$work/$session.pid"; exec "$game" --terminal --mute'
+env $environment bash -c 'echo \$\$ >"$work/$session.pid"; exec "$game" --terminal ${GAME_OPTIONS---mute}' 2>"$work/$session.err"
 code=\$?
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && modes=same || modes=changed
@@ -102,14 +106,15 @@ check_given_back() {
     [ $SECONDS -lt $deadline ] || fail "the game did not end"
     sleep 0.1
   done
-  line=$(tm capture-pane -p -t "$session" | grep '^AFTER ')
+  # Joined: in a narrow pane the line wraps.
+  line=$(tm capture-pane -p -J -t "$session" | grep -o 'AFTER exit=[^ ]* modes=[^ ]* echo=[a-z]*' || true)
   [ "$line" = "AFTER exit=$expected_exit modes=same echo=on" ] ||
     fail "expected exit $expected_exit with the terminal's modes as before, got: $line"
   local flags
   flags=$(tm display-message -p -t "$session" \
-    'alternate=#{alternate_on} cursor=#{cursor_flag} keypad=#{keypad_cursor_flag}')
-  [ "$flags" = "alternate=0 cursor=1 keypad=0" ] ||
-    fail "the terminal was not given back: $flags (want alternate=0 cursor=1 keypad=0)"
+    'alternate=#{alternate_on} cursor=#{cursor_flag} keypad=#{keypad_flag} #{keypad_cursor_flag}')
+  [ "$flags" = "alternate=0 cursor=1 keypad=0 0" ] ||
+    fail "the terminal was not given back: $flags (want alternate=0 cursor=1 keypad=0 0)"
   # Text written after the game has the terminal's own colours.
   tm capture-pane -p -e -t "$session" | grep 'AFTER ' | grep -q $'\e\\[[34]8;' &&
     fail "colours were left set after the game"
@@ -182,17 +187,153 @@ pass "the result and PLAY AGAIN? read as text"
 tm send-keys -t "$session" -l N
 check_given_back 0
 
-# --- Ctrl+C, SIGTERM and a crash signal, each while a title page waits.
-for stop in "C-c 130" "TERM 143" "SEGV 139"; do
-  read -r how code <<<"$stop"
-  start_game "stop-$how" 80 25
+# Standard error of the game holds exactly the given lines (a pattern a line), or is empty.
+check_messages() {
+  local file="$work/$session.err" count=$#
+  [ "$(grep -c '' "$file")" -eq "$count" ] ||
+    fail "wanted $count line(s) on standard error, got: $(cat "$file")"
+  local line=0 pattern
+  for pattern in "$@"; do
+    line=$((line + 1))
+    sed -n "${line}p" "$file" | grep -qE -- "$pattern" ||
+      fail "line $line of standard error is not /$pattern/: $(cat "$file")"
+  done
+}
+
+wait_until_gone() {
+  local pid=$1 what=$2 deadline=$((SECONDS + TIMEOUT_SECONDS))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the game kept running $what"
+    sleep 0.1
+  done
+}
+
+# --- Every way a signal ends the game, each while a title page waits: keys typed (C-...) or a
+# signal sent; "held" first stops the terminal's output with Ctrl+S and lets it flow again only
+# once the game has ended.
+case_number=0
+while read -r how code held; do
+  case_number=$((case_number + 1))
+  start_game "stop-$case_number-$code${held:+-held}" 80 25
   wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
-  if [ "$how" = C-c ]; then
-    tm send-keys -t "$session" C-c
-  else
-    kill "-$how" "$(game_pid)"
+  pid=$(game_pid)
+  if [ -n "$held" ]; then
+    tm send-keys -t "$session" C-s
+    sleep 0.3
+    tm send-keys -t "$session" Escape # a new page to draw into the held output
+    sleep 0.3
   fi
+  case $how in
+    C-*) tm send-keys -t "$session" "$how" ;;
+    *) kill "-$how" "$pid" ;;
+  esac
+  wait_until_gone "$pid" "after $how${held:+ with output held}"
+  [ -z "$held" ] || tm send-keys -t "$session" C-q
   check_given_back "$code"
+  check_messages
+done <<'CASES'
+C-c 130
+TERM 143
+SEGV 139
+C-\ 131
+QUIT 131
+USR1 138
+USR2 140
+ALRM 142
+PIPE 141
+XCPU 152
+XFSZ 153
+VTALRM 154
+PROF 155
+SYS 159
+ABRT 134
+C-c 130 held
+TERM 143 held
+HUP 129 held
+QUIT 131 held
+CASES
+
+# --- Terminal types: padding markers never shown; without an alternate screen the picture and
+# its colours do not stay behind.
+for type in vt100 vt102 linux; do
+  start_game "type-$type" 80 25 TERM=$type
+  wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+  pane_has '\$<' && fail "padding markers reached the screen"
+  tm send-keys -t "$session" C-c
+  check_given_back 130
+  pane_has '[▀▄█]' && fail "the picture stayed on the screen after the game"
+  check_messages
+  pass "TERM=$type: no padding markers, nothing left behind"
+done
+
+# --- Sound through ALSA where there may be no sound card: at most the game's own line.
+GAME_OPTIONS="" start_game alsa 80 25 SDL_AUDIODRIVER=alsa
+wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+tm send-keys -t "$session" C-c
+check_given_back 130
+[ "$(grep -c '' "$work/$session.err")" -le 1 ] && ! grep -q 'ALSA lib' "$work/$session.err" ||
+  fail "more than the game's own line on standard error: $(cat "$work/$session.err")"
+pass "ALSA says nothing of its own"
+
+# --- A terminal curses cannot set up is named for what failed.
+start_game bad-size 80 25 LINES=99999 COLUMNS=99999
+check_given_back 1
+check_messages '^zeltivor: curses cannot set up a screen of LINES=99999 COLUMNS=99999'
+pass "sizes curses refuses are named"
+
+# --- Alt+N is one key without a character, not Escape and N: it turns one title page, not two.
+start_game alt-key 80 25
+wait_for_pane 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' "the first title page"
+tm send-keys -t "$session" M-n
+wait_for_pane 'I.{7}N.{23}T.{7}H.{7}I.{7}S' "the second title page after Alt+N"
+sleep 0.5
+pane_has 'I.{7}N.{23}T.{7}H.{7}I.{7}S' || fail "Alt+N was taken for two keys"
+tm send-keys -t "$session" C-c
+check_given_back 130
+pass "Alt+N is one key"
+
+# --- F12 saves the exact picture in the pictures folder and never reaches the game.
+mkdir -p "$work/pictures"
+start_game picture 80 25 "XDG_PICTURES_DIR=$work/pictures"
+wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+tm send-keys -t "$session" F12
+deadline=$((SECONDS + TIMEOUT_SECONDS))
+until compgen -G "$work/pictures/zeltivor-*.png" >/dev/null; do
+  [ $SECONDS -lt $deadline ] || fail "F12 saved no picture"
+  sleep 0.1
+done
+sleep 0.3
+pane_has 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' || fail "F12 reached the game as a key"
+picture=$(compgen -G "$work/pictures/zeltivor-*.png")
+[ "$(od -An -tx1 -j16 -N8 "$picture" | tr -d ' \n')" = "00000140000000c8" ] ||
+  fail "the saved picture is not 320 x 200"
+tm send-keys -t "$session" C-c
+check_given_back 130
+check_messages "^zeltivor: saved the picture as $picture\$"
+pass "F12 saved a 320 x 200 picture and said where once the terminal was given back"
+
+# --- The terminal lost without a SIGHUP (the game in a session of its own), while the "too
+# small" message waits and while the game plays: a one-line message and a failure status.
+for size in "60 20" "80 25"; do
+  read -r columns rows <<<"$size"
+  session="lost-$columns"
+  # The pid is that of the shell around the game, which ends with it.
+  cat >"$work/$session.sh" <<WRAPPER
+setsid -w bash -c 'echo \$\$ >"$work/$session.pid"; "$game" --terminal --mute 2>"$work/$session.err"; echo \$? >"$work/$session.code"'
+WRAPPER
+  tm new-session -d -s "$session" -x "$columns" -y "$rows" "bash $work/$session.sh; exec sleep 600"
+  pid=$(game_pid)
+  sleep 1
+  tm kill-pane -t "$session"
+  wait_until_gone "$pid" "after its terminal was closed"
+  deadline=$((SECONDS + TIMEOUT_SECONDS))
+  until [ -s "$work/$session.code" ]; do
+    [ $SECONDS -lt $deadline ] || fail "no exit status of the game"
+    sleep 0.1
+  done
+  [ "$(cat "$work/$session.code")" = 1 ] || fail "exit $(cat "$work/$session.code"), wanted 1"
+  check_messages '^zeltivor: the terminal went away'
+  pass "a terminal lost at $columns x $rows: exit 1 with one line"
 done
 
 # --- SIGHUP: the terminal goes away; the game must end, not hang.
@@ -227,5 +368,14 @@ wait_for_pane 'H.{3}I.{3}T.{7}A.{3}N.{3}Y' "the prompt at twice the size"
 pass "shrinking shows the message again; at 160 x 50 the picture is redrawn larger"
 tm send-keys -t "$session" C-c
 check_given_back 130
+
+# --- At 30 x 5 the message is wrapped to the width, none of it cut off.
+start_game tiny 30 5
+wait_for_pane 'at least 80 x 25\.' "the whole minimum size"
+wait_for_pane 'game waits\.' "the end of the message"
+tm capture-pane -p -t "$session" | awk 'length > 30 { exit 1 }' || fail "a line is wider than 30"
+tm send-keys -t "$session" C-c
+check_given_back 130
+pass "at 30 x 5 the message is wrapped, not cut off"
 
 echo "terminal end-to-end: all checks passed"

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/window-session.sh
 source "$here/window-session.sh"
 for tool in import convert compare identify; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
 done
 
 # The same sound format the speaker asks for; the disk driver takes it as it is.
@@ -128,11 +128,12 @@ step "the sound of the drops, sample by sample"
 "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" ||
   fail "the captured sound does not hold the tones of the trace"
 
-for signal in TERM INT; do
-  step "SIG$signal ends the program at once"
+for stop in "TERM 143" "INT 130"; do
+  read -r signal code <<<"$stop"
+  step "SIG$signal ends the program at once, with status $code as in the terminal"
   start_window --mute
   kill -s "$signal" "$game_pid"
-  expect_exit 3 0 "SIG$signal"
+  expect_exit 3 "$code" "SIG$signal"
 done
 
 step "--mute plays no sound; a held key repeats"
@@ -170,7 +171,7 @@ for column in 1 8 1 8; do
 done
 ((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 
 step "Alt keys have no character; F12 saves the picture in the pictures folder and is no key"
 # F12 on the first title page must leave the page standing; Alt+N at the first question lets the
@@ -194,7 +195,7 @@ same_picture "$work/title.png" "$shot" || same_picture "$work/title-other-palett
 xdotool key --delay 40 a a a a alt+n alt+3 4 || fail "xdotool could not type"
 wait_for_picture "$work/expected-alt.png" 10 "the game after F12, aaaa, Alt+N, Alt+3 and 4"
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 
 step "by default the monitor's 4:3, smoothed only in the last fraction; --fullscreen"
 # Three times enlarged with sharp edges, then stretched from 600 to 720 rows with linear
@@ -207,21 +208,30 @@ start_window --mute
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
 wait_for_picture "$work/expected-held-4x3.png" 10 "the picture at 4:3" 10%
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 start_window --mute --square-pixels --fullscreen
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
 wait_for_picture "$work/expected-held-fullscreen.png" 10 "the picture in fullscreen from the start"
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 
 step "no audio device: plays on, says so once"
 SDL_AUDIODRIVER=no-such-device start_window --square-pixels
 xdotool key --delay 40 F1 Up Escape Return shift+n shift+4 Num_Lock KP_4 || fail "xdotool could not type"
 wait_for_picture "$work/expected-game.png" 15 "the game after $game_keys without a sound device"
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 said=$(grep -c 'no sound' "$work/zeltivor.log")
 [[ $said == 1 ]] || fail "said 'no sound' $said times, once expected"
+
+step "ALSA without a sound card: at most the game's own line"
+SDL_AUDIODRIVER=alsa start_window --square-pixels
+kill "$game_pid"
+expect_exit 3 143 "SIGTERM"
+# (A sanitizer's summary of suppressions may follow; it is no message of the game's or ALSA's.)
+lines=$(grep -c '^zeltivor: ' "$work/zeltivor.log")
+((lines <= 1)) && ! grep -q 'ALSA lib' "$work/zeltivor.log" ||
+  fail "ALSA's own lines reached standard error: $(cat "$work/zeltivor.log")"
 
 step "no display"
 for options in "" "--window"; do
@@ -232,5 +242,9 @@ for options in "" "--window"; do
   [[ $lines == 1 ]] || fail "'zeltivor $options' without a display wrote $lines lines, one expected"
   grep -q 'display' "$work/zeltivor.log" || fail "'zeltivor $options' did not say that there is no display"
 done
+DISPLAY=:9876 "$zeltivor" --window </dev/null >"$work/out.txt" 2>"$work/zeltivor.log"
+code=$?
+((code == 1)) && [[ $(grep -c "^zeltivor: " "$work/zeltivor.log") == 1 ]] && grep -q 'DISPLAY=:9876' "$work/zeltivor.log" ||
+  fail "a display that cannot be opened is not named in one line: $(cat "$work/zeltivor.log")"
 
 echo "window end-to-end: all checks passed"

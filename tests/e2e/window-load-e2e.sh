@@ -57,7 +57,7 @@ done
 sleep 2
 stop_load
 kill "$game_pid"
-expect_exit 5 0 "SIGTERM"
+expect_exit 5 143 "SIGTERM"
 
 step "every whistle unbroken and exactly as long as its tones"
 "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" ||

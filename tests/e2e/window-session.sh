@@ -35,7 +35,7 @@ wait_for() {
 }
 
 for tool in Xvfb openbox xprop xdotool xwininfo python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages.txt lists its package)"
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
 done
 
 # In a sanitizer build, the leaks of the system libraries under SDL are not ours to fix.

@@ -1,7 +1,9 @@
 #include "platform/headless/headless_platform.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/headless/key_script.h"
 #include "platform/picture/png_writer.h"
@@ -36,7 +38,9 @@ void HeadlessPlatform::keyWaitBegins(const Screen& screen) {
   char name[16];
   std::snprintf(name, sizeof name, "/%04d.png", keyWaits_);
   const std::string error = writeScreenPng(screen, *settings_.screenshotFolder + name);
-  if (!error.empty() && !screenshotError_) screenshotError_ = error;
+  if (error.empty()) return;
+  if (!firstScreenshotError_) firstScreenshotError_ = error;
+  ++screenshotsFailed_;
 }
 
 void HeadlessPlatform::keyTaken(const Key& key) {
@@ -63,7 +67,39 @@ void HeadlessPlatform::programEnds(const Screen& /*screen*/) {
 }
 
 void HeadlessPlatform::traceLine(const std::string& line) {
-  if (settings_.trace) *settings_.trace << line << '\n';
+  if (!settings_.trace) return;
+  errno = 0;
+  *settings_.trace << line << '\n';
+  // A trace with lines missing is no record of the run: the run ends with the first that fails.
+  if (!*settings_.trace) {
+    noteTraceFailure();
+    throw ProgramStopped{};
+  }
+}
+
+void HeadlessPlatform::finishTrace() {
+  if (!settings_.trace || traceError_) return;
+  errno = 0;
+  settings_.trace->flush();
+  if (!*settings_.trace) noteTraceFailure();
+}
+
+void HeadlessPlatform::noteTraceFailure() {
+  traceError_ = std::string("cannot write the trace: ") +
+                (errno != 0 ? std::strerror(errno) : "the output refused it");
+}
+
+std::vector<std::string> HeadlessPlatform::failures() const {
+  std::vector<std::string> failures;
+  if (traceError_) failures.push_back(*traceError_);
+  if (firstScreenshotError_) {
+    std::string failure = *firstScreenshotError_;
+    if (screenshotsFailed_ > 1) {
+      failure += " (and " + std::to_string(screenshotsFailed_ - 1) + " more pictures)";
+    }
+    failures.push_back(std::move(failure));
+  }
+  return failures;
 }
 
 }  // namespace zeltivor::headless

@@ -49,16 +49,22 @@ class HeadlessPlatform final : public Platform, public RunObserver {
   void toneRequested(int frequencyHz, int durationIn32ndTicks) override;
   void programEnds(const Screen& screen) override;
 
-  // Why saving a picture failed, if it did; the run goes on without it.
-  const std::optional<std::string>& screenshotError() const { return screenshotError_; }
+  // Writes out what the trace still holds; a failure joins failures().
+  void finishTrace();
+  // What could not be written, one line each: the trace (which ends the run where it fails)
+  // and the pictures at key waits (the run goes on without them).
+  std::vector<std::string> failures() const;
 
  private:
   void traceLine(const std::string& line);
+  void noteTraceFailure();
 
   Settings settings_;
   Cycles now_ = 0;
   int keyWaits_ = 0;
-  std::optional<std::string> screenshotError_;
+  std::optional<std::string> traceError_;
+  std::optional<std::string> firstScreenshotError_;
+  int screenshotsFailed_ = 0;
 };
 
 }  // namespace zeltivor::headless

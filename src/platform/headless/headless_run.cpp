@@ -1,7 +1,16 @@
 #include "platform/headless/headless_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <regex>
 #include <system_error>
 #include <variant>
 
@@ -9,39 +18,156 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/picture/png_writer.h"
+#include "shown_argument.h"
 
 namespace zeltivor::headless {
 
-int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+namespace {
+
+constexpr int Failure = 1;
+constexpr int UsageError = 2;
+
+// Why a run could not start, and the exit code that says so.
+struct StartFailure {
+  std::string message;
+  int exitCode;
+};
+
+// A file of keys open for reading, and the reader that takes keys from it.
+struct KeyFile {
+  std::ifstream stream;
+  std::unique_ptr<KeyScriptReader> reader;
+};
+
+// Standard input cannot be read twice: it is kept in a file of its own, removed at once, that
+// lives as long as the stream on it.
+std::variant<std::string, StartFailure> spoolStandardInput() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  std::string name = (folder / "zeltivor-keys-XXXXXX").string();
+  const int descriptor = mkstemp(name.data());
+  if (descriptor < 0) {
+    return StartFailure{
+        "cannot keep the keys of standard input: " + std::string(std::strerror(errno)), Failure};
+  }
+  close(descriptor);
+  std::ofstream spool(name, std::ios::binary);
+  spool << std::cin.rdbuf();
+  spool.flush();
+  if (!spool) {
+    std::remove(name.c_str());
+    return StartFailure{"cannot keep the keys of standard input in " + shownPath(name), Failure};
+  }
+  return name;
+}
+
+// Opens the keys of --keys-file and reads them through once, so that a mistake in them is
+// reported before the run starts, as one in --keys is; then they are read again as typed.
+std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::string& path) {
+  std::string readFrom = path;
+  bool spooled = false;
+  if (path == "-") {
+    auto kept = spoolStandardInput();
+    if (auto* failure = std::get_if<StartFailure>(&kept)) return *failure;
+    readFrom = std::get<std::string>(kept);
+    spooled = true;
+  }
+  auto file = std::make_shared<KeyFile>();
+  file->stream.open(readFrom, std::ios::binary);
+  const int openError = errno;
+  if (spooled) std::remove(readFrom.c_str());
+  if (!file->stream) {
+    return StartFailure{
+        "cannot read --keys-file " + shownPath(path) + ": " + std::strerror(openError), Failure};
+  }
+  KeyScriptReader check(file->stream, KeyScriptReader::LineBreaks::Skipped);
+  while (check.next()) {
+  }
+  if (check.error()) return StartFailure{"bad --keys-file: " + check.error()->message, UsageError};
+  if (file->stream.bad()) {
+    return StartFailure{"cannot read --keys-file " + shownPath(path), Failure};
+  }
+  file->stream.clear();
+  file->stream.seekg(0);
+  file->reader =
+      std::make_unique<KeyScriptReader>(file->stream, KeyScriptReader::LineBreaks::Skipped);
+  return file;
+}
+
+std::variant<KeySource, StartFailure> keySource(const HeadlessOptions& options) {
+  if (options.keysFile) {
+    auto opened = openKeyFile(*options.keysFile);
+    if (auto* failure = std::get_if<StartFailure>(&opened)) return *failure;
+    return KeySource(
+        [file = std::get<std::shared_ptr<KeyFile>>(opened)] { return file->reader->next(); });
+  }
   auto parsed = parseKeyScript(options.keys);
   if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-    errors << "zeltivor: bad --keys: " << error->message << '\n';
-    return 2;
+    return StartFailure{"bad --keys: " + error->message, UsageError};
   }
-  if (options.screenshotFolder) {
-    std::error_code failure;
-    std::filesystem::create_directories(*options.screenshotFolder, failure);
-    if (failure) {
-      errors << "zeltivor: cannot make " << *options.screenshotFolder << ": " << failure.message()
-             << '\n';
-      return 1;
+  return typedAhead(std::move(std::get<std::vector<Key>>(parsed)));
+}
+
+// The folder for --screenshots, made if need be; pictures of an earlier run in it would mix
+// with this one's.
+std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure) {
+    return StartFailure{"cannot make " + shownPath(folder) + ": " + failure.message(), Failure};
+  }
+  static const std::regex Picture("[0-9]{4,}\\.png");
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    if (std::regex_match(entry.path().filename().string(), Picture)) {
+      return StartFailure{"--screenshots " + shownPath(folder) +
+                              " already holds pictures such as " +
+                              entry.path().filename().string() + "; give a folder without them",
+                          UsageError};
     }
   }
-  HeadlessPlatform platform({typedAhead(std::move(std::get<std::vector<Key>>(parsed))),
-                             options.trace ? &out : nullptr, options.screenshotFolder});
+  if (failure) {
+    return StartFailure{"cannot read " + shownPath(folder) + ": " + failure.message(), Failure};
+  }
+  return std::nullopt;
+}
+
+bool standardOutputIsOpen() {
+  return fcntl(STDOUT_FILENO, F_GETFD) != -1;
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+  // A file opened later would take the closed descriptor, and the trace would go into it.
+  if (options.trace && !standardOutputIsOpen()) {
+    errors << "zeltivor: cannot write the trace: standard output is closed\n";
+    return Failure;
+  }
+  auto keys = keySource(options);
+  if (const auto* failure = std::get_if<StartFailure>(&keys)) {
+    errors << "zeltivor: " << failure->message << '\n';
+    return failure->exitCode;
+  }
+  if (options.screenshotFolder) {
+    if (const auto failure = prepareScreenshotFolder(*options.screenshotFolder)) {
+      errors << "zeltivor: " << failure->message << '\n';
+      return failure->exitCode;
+    }
+  }
+  HeadlessPlatform platform({std::move(std::get<KeySource>(keys)), options.trace ? &out : nullptr,
+                             options.screenshotFolder});
   // Running out of keys ends a scripted run as well as the program's own exit does.
   ZeltivorRun run(platform, &platform);
   run.play();
-  out.flush();
-  std::string failure = platform.screenshotError().value_or("");
-  if (options.screenshot && failure.empty()) {
-    failure = writeScreenPng(run.machine().screen(), *options.screenshot);
+  platform.finishTrace();
+  std::vector<std::string> failures = platform.failures();
+  if (options.screenshot) {
+    if (std::string failure = writeScreenPng(run.machine().screen(), *options.screenshot);
+        !failure.empty()) {
+      failures.push_back(std::move(failure));
+    }
   }
-  if (!failure.empty()) {
-    errors << "zeltivor: " << failure << '\n';
-    return 1;
-  }
-  return 0;
+  for (const std::string& failure : failures) errors << "zeltivor: " << failure << '\n';
+  return failures.empty() ? 0 : Failure;
 }
 
 }  // namespace zeltivor::headless

@@ -7,14 +7,16 @@
 namespace zeltivor::headless {
 
 struct HeadlessOptions {
-  std::string keys;  // the key script
+  std::string keys;                     // the key script
+  std::optional<std::string> keysFile;  // or a file of it, "-" for standard input
   bool trace = false;
   std::optional<std::string> screenshot;        // the picture at the end of the run
   std::optional<std::string> screenshotFolder;  // a picture at every key wait
 };
 
 // Runs the whole game headless. Returns the exit code: 0 when the run ends (the program exited
-// or the keys ran out), 2 for a bad key script, 1 when a picture could not be written.
+// or the keys ran out), 2 for a bad key script or a --screenshots folder that holds pictures
+// already, 1 when the keys, a picture or the trace could not be read or written.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace zeltivor::headless

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <sstream>
 
 namespace zeltivor::headless {
 
@@ -53,36 +54,64 @@ bool isPrintable(char c) {
   return c >= ' ' && c <= '~';
 }
 
+// Longer than any key's name, so that a name cut here is known to be wrong.
+constexpr std::size_t MaximumNameLength = 16;
+
+// A wrong name as a message shows it: printable, since it may hold anything but a brace.
+std::string shownName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) shown += isPrintable(c) ? std::string(1, c) : "?";
+  return shown;
+}
+
 }  // namespace
 
-std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view script) {
-  std::vector<Key> keys;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const char c = script[i];
-    if (!isPrintable(c)) {
-      return KeyScriptError{"character " + std::to_string(static_cast<unsigned char>(c)) +
-                            " at position " + std::to_string(i + 1) +
-                            " is not a printable key; write special keys as {NAME}"};
-    }
-    if (c != '{') {
-      keys.push_back(ordinaryKey(c));
-      continue;
-    }
-    if (i + 1 < script.size() && script[i + 1] == '{') {
-      keys.push_back(ordinaryKey('{'));
-      ++i;
-      continue;
-    }
-    const std::size_t close = script.find('}', i + 1);
-    if (close == std::string_view::npos) {
-      return KeyScriptError{"unclosed '{' at position " + std::to_string(i + 1)};
-    }
-    const std::string_view name = script.substr(i + 1, close - i - 1);
-    const std::optional<Key> key = keyNamed(name);
-    if (!key) return KeyScriptError{"unknown key name {" + std::string(name) + "}"};
-    keys.push_back(*key);
-    i = close;
+KeyScriptReader::KeyScriptReader(std::istream& script, LineBreaks lineBreaks)
+    : script_(script), lineBreaks_(lineBreaks) {}
+
+int KeyScriptReader::take() {
+  const int c = script_.get();
+  if (c != std::char_traits<char>::eof()) ++position_;
+  return c;
+}
+
+std::optional<Key> KeyScriptReader::fail(std::string message) {
+  error_ = KeyScriptError{std::move(message)};
+  return std::nullopt;
+}
+
+std::optional<Key> KeyScriptReader::next() {
+  if (error_) return std::nullopt;
+  constexpr int End = std::char_traits<char>::eof();
+  int c = take();
+  while (lineBreaks_ == LineBreaks::Skipped && (c == '\n' || c == '\r')) c = take();
+  if (c == End) return std::nullopt;
+  if (!isPrintable(static_cast<char>(c))) {
+    return fail("character " + std::to_string(c) + " at position " + std::to_string(position_) +
+                " is not a printable key; write special keys as {NAME}");
   }
+  if (c != '{') return ordinaryKey(static_cast<char>(c));
+  const std::size_t opened = position_;
+  std::string name;
+  for (c = take(); c != '}'; c = take()) {
+    if (c == '{' && name.empty()) return ordinaryKey('{');
+    // No key's name is longer; a brace never closed must not make the name grow without end.
+    if (c == End || name.size() == MaximumNameLength) {
+      return fail("unclosed '{' at position " + std::to_string(opened));
+    }
+    name += static_cast<char>(c);
+  }
+  const std::optional<Key> key = keyNamed(name);
+  if (!key) return fail("unknown key name {" + shownName(name) + "}");
+  return key;
+}
+
+std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view script) {
+  std::istringstream stream{std::string(script)};
+  KeyScriptReader reader(stream, KeyScriptReader::LineBreaks::Refused);
+  std::vector<Key> keys;
+  while (auto key = reader.next()) keys.push_back(std::move(*key));
+  if (reader.error()) return *reader.error();
   return keys;
 }
 

@@ -36,6 +36,7 @@ std::optional<fs::path> picturesEntry(const fs::path& userDirs, const std::strin
 }  // namespace
 
 fs::path picturesFolder(const EnvironmentLookup& environment) {
+  if (const auto set = environment("XDG_PICTURES_DIR"); set && isFolder(*set)) return *set;
   const std::string home = environment("HOME").value_or("");
   const auto configHome = environment("XDG_CONFIG_HOME");
   const fs::path config =
@@ -65,18 +66,19 @@ fs::path unusedPicturePath(const fs::path& folder, std::chrono::system_clock::ti
   return path;
 }
 
-void saveScreenshot(const Screen& screen, std::ostream& diagnostics) {
+SavedPicture savePictureInPicturesFolder(const Screen& screen) {
   const auto environment = [](const std::string& name) -> std::optional<std::string> {
     const char* value = std::getenv(name.c_str());
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
   };
   const fs::path path =
       unusedPicturePath(picturesFolder(environment), std::chrono::system_clock::now());
-  if (const std::string error = writeScreenPng(screen, path.string()); !error.empty()) {
-    diagnostics << "zeltivor: picture not saved: " << error << '\n';
-    return;
-  }
-  diagnostics << "zeltivor: picture saved as " << path.string() << '\n';
+  return {path, writeScreenPng(screen, path.string())};
+}
+
+std::string savedPictureMessage(const SavedPicture& saved) {
+  if (!saved.error.empty()) return "zeltivor: picture not saved: " + saved.error + '\n';
+  return "zeltivor: saved the picture as " + saved.path.string() + '\n';
 }
 
 }  // namespace zeltivor

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "services/screen.h"
@@ -14,7 +13,7 @@ namespace zeltivor {
 // Reads one environment variable; empty when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
-// Where the user keeps pictures: the desktop's pictures folder (XDG_PICTURES_DIR in the
+// Where the user keeps pictures: the desktop's pictures folder (XDG_PICTURES_DIR, set or in the
 // user-dirs file), else ~/Pictures, else the current folder; only a folder that exists.
 std::filesystem::path picturesFolder(const EnvironmentLookup& environment);
 
@@ -22,8 +21,15 @@ std::filesystem::path picturesFolder(const EnvironmentLookup& environment);
 std::filesystem::path unusedPicturePath(const std::filesystem::path& folder,
                                         std::chrono::system_clock::time_point when);
 
-// Saves the picture as it stands in the user's pictures folder and says where on
-// `diagnostics`, or why it could not.
-void saveScreenshot(const Screen& screen, std::ostream& diagnostics);
+struct SavedPicture {
+  std::filesystem::path path;  // where it went
+  std::string error;           // empty when it was saved
+};
+
+// Saves the picture as it stands in the user's pictures folder, under a name of its own.
+SavedPicture savePictureInPicturesFolder(const Screen& screen);
+
+// One line for the user: where the picture went, or why it did not.
+std::string savedPictureMessage(const SavedPicture& saved);
 
 }  // namespace zeltivor

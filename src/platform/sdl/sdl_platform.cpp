@@ -57,7 +57,9 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
         window_.toggleFullscreen();
         redrawWaiting_ = true;
       } else if (event.key.keysym.sym == SDLK_F12) {
-        if (screen_ != nullptr) saveScreenshot(*screen_, diagnostics_);
+        if (screen_ != nullptr) {
+          diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(*screen_));
+        }
       } else if (auto key = keyForKeyPress(event.key.keysym)) {
         keys.push_back(std::move(*key));
         noteKeyArrived();

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "game/zeltivor_run.h"
+#include "platform/audio/alsa_messages.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/sdl/sdl_platform.h"
@@ -18,6 +21,49 @@ namespace zeltivor::sdl {
 namespace {
 
 constexpr int Failure = 1;
+constexpr int SignalExitBase = 128;
+
+// SDL turns SIGINT and SIGTERM into a request to quit, as closing the window is; which signal
+// came is noted here first, so that the program ends with the status that signal gives.
+volatile sig_atomic_t stopSignal = 0;
+struct sigaction sdlHandlers[2];
+constexpr int QuitSignals[2] = {SIGINT, SIGTERM};
+
+void noteStopSignal(int signal) {
+  if (stopSignal == 0) stopSignal = signal;
+  for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
+    if (QuitSignals[i] == signal && sdlHandlers[i].sa_handler != SIG_DFL &&
+        sdlHandlers[i].sa_handler != SIG_IGN) {
+      sdlHandlers[i].sa_handler(signal);
+    }
+  }
+}
+
+// Wraps SDL's handlers for as long as it lives; SDL must have installed them already.
+class StopSignalWatch {
+ public:
+  StopSignalWatch() {
+    stopSignal = 0;
+    for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
+      sigaction(QuitSignals[i], nullptr, &sdlHandlers[i]);
+      // Left alone where SDL left the default or an ignored signal: nothing to wrap.
+      if (sdlHandlers[i].sa_handler == SIG_DFL || sdlHandlers[i].sa_handler == SIG_IGN) continue;
+      struct sigaction wrapped = sdlHandlers[i];
+      wrapped.sa_handler = noteStopSignal;
+      sigaction(QuitSignals[i], &wrapped, nullptr);
+    }
+  }
+  ~StopSignalWatch() {
+    for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
+      sigaction(QuitSignals[i], &sdlHandlers[i], nullptr);
+    }
+  }
+  StopSignalWatch(const StopSignalWatch&) = delete;
+  StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+
+  // The exit status for how the run ended: a signal's, or 0 for a closed window or the end.
+  int exitStatus() const { return stopSignal != 0 ? SignalExitBase + stopSignal : 0; }
+};
 
 // SDL's video, set up for as long as the window needs it.
 class VideoSubsystem {
@@ -32,11 +78,11 @@ class VideoSubsystem {
 
   // Why there is no display to show a window on, if there is none.
   std::optional<std::string> missingDisplay() const {
-    if (!ready_) return std::string(SDL_GetError());
+    if (!ready_) return withDisplayName(SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that draw into memory: they show nothing to anyone.
     if (driver == "offscreen" || driver == "dummy") {
-      return "only SDL's " + std::string(driver) + " video driver is available";
+      return withDisplayName("only SDL's " + std::string(driver) + " video driver is available");
     }
     return std::nullopt;
   }
@@ -67,6 +113,13 @@ class VideoSubsystem {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
 
+  // SDL says no display could be opened, but not which one it tried.
+  static std::string withDisplayName(const std::string& reason) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return reason + "; DISPLAY is not set";
+    return reason + "; the display DISPLAY=" + display + " could not be opened";
+  }
+
   bool ready_;
 };
 
@@ -79,6 +132,9 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
     diagnostics << "zeltivor: no display to open a window on (" << *reason << ")\n";
     return Failure;
   }
+  // From the moment SDL's handlers are in place: a signal that comes while the window opens
+  // counts too.
+  const StopSignalWatch signals;
   auto opened = SdlWindow::open(
       {options.squarePixels ? PixelShape::Square : PixelShape::Monitor, options.fullscreen});
   if (const auto* message = std::get_if<std::string>(&opened)) {
@@ -86,13 +142,14 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
     return Failure;
   }
   const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
+  if (!options.mute) silenceAlsaMessages();
   const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(diagnostics);
   SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
   playZeltivor(platform);
-  return 0;
+  return signals.exitStatus();
 }
 
 }  // namespace zeltivor::sdl

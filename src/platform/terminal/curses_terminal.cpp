@@ -1,14 +1,20 @@
 #include "platform/terminal/curses_terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "platform/terminal/terminal_signals.h"
 
 // curses and term.h define these as macros; the names are wanted below as ordinary words.
 #undef columns
@@ -61,6 +67,26 @@ std::optional<Key> keyFromCode(int code) {
   return std::nullopt;
 }
 
+// Alt with a letter, a digit, '-' or '=' gives that key's scan code and no character: what a
+// terminal sends as Escape followed by the character.
+std::optional<Key> altKey(wint_t character) {
+  static constexpr std::string_view Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t RowStarts[] = {16, 30, 44};
+  static constexpr std::string_view NumberRow = "1234567890-=";
+  constexpr std::uint8_t NumberRowStart = 120;
+  if (character > 0x7F) return std::nullopt;
+  const char typed = static_cast<char>(std::tolower(static_cast<int>(character)));
+  for (std::size_t row = 0; row < std::size(Rows); ++row) {
+    if (const std::size_t at = Rows[row].find(typed); at != std::string_view::npos) {
+      return extendedKey(static_cast<std::uint8_t>(RowStarts[row] + at));
+    }
+  }
+  if (const std::size_t at = NumberRow.find(typed); at != std::string_view::npos) {
+    return extendedKey(static_cast<std::uint8_t>(NumberRowStart + at));
+  }
+  return std::nullopt;
+}
+
 // A typed character. Enter arrives as a carriage return (curses translation is off); the DEL
 // that most terminals send for Backspace becomes Backspace; Ctrl+@ gives what it gave on the
 // PC. Characters beyond Latin-1 have no single-byte text and come as "?".
@@ -69,6 +95,45 @@ Key keyFromCharacter(wint_t character) {
   if (character == 127) return KeyText::Backspace;
   if (character <= 0xFF) return ordinaryKey(static_cast<char>(character));
   return ordinaryKey('?');
+}
+
+// Where tputs puts what it expands; curses offers no other way to collect it.
+std::string* expanded = nullptr;
+int appendExpanded(int character) {
+  expanded->push_back(static_cast<char>(character));
+  return character;
+}
+
+// A terminfo string as it may be sent: padding markers such as "$<5>" turned into what the
+// terminal needs in their place (vt100 entries have them).
+std::string sendable(std::string text) {
+  if (text.find("$<") == std::string::npos) return text;
+  std::string out;
+  expanded = &out;
+  tputs(text.c_str(), 1, appendExpanded);
+  expanded = nullptr;
+  return out;
+}
+
+// Why newterm failed, as far as terminfo can tell.
+std::string whyCursesCannotStart(const char* type, int descriptor) {
+  const char* given = type != nullptr ? type : std::getenv("TERM");
+  const std::string name = given != nullptr ? given : "";
+  int status = 0;
+  TERMINAL* const previous = cur_term;
+  const bool known = setupterm(given, descriptor, &status) == OK;
+  if (known) del_curterm(cur_term);
+  set_curterm(previous);
+  if (name.empty()) return "TERM is not set, so curses cannot tell what terminal this is";
+  if (!known && status == 0) return "curses knows no terminal of type '" + name + "'";
+  if (!known) return "curses found no terminfo database";
+  const char* lines = std::getenv("LINES");
+  const char* columns = std::getenv("COLUMNS");
+  if (lines != nullptr || columns != nullptr) {
+    return std::string("curses cannot set up a screen of LINES=") + (lines ? lines : "(unset)") +
+           " COLUMNS=" + (columns ? columns : "(unset)") + "; unset them or give real sizes";
+  }
+  return "curses cannot set up this terminal of type '" + name + "'";
 }
 
 std::string capability(const char* name) {
@@ -81,7 +146,7 @@ std::string capability(const char* name) {
 std::string withParameters(const std::string& pattern, int first, int second = 0) {
   if (pattern.empty()) return {};
   const char* filled = tiparm(pattern.c_str(), first, second);
-  return filled != nullptr ? filled : "";
+  return filled != nullptr ? sendable(filled) : "";
 }
 
 std::string trueColourCode(int layer, Rgb colour) {
@@ -96,14 +161,34 @@ struct CursesTerminal::Session {
   WINDOW* keyboard = nullptr;  // a pad: reading keys from it never makes curses draw
   std::FILE* input = nullptr;
   std::FILE* output = nullptr;
+  std::optional<termios> modes;  // as the program found them
+  bool givenBack = false;        // by giveBackAtOnce, so curses must not write any more
 
   ~Session() {
     if (keyboard != nullptr) delwin(keyboard);
-    if (screen != nullptr) {
-      set_term(screen);
+    if (screen == nullptr) return;
+    set_term(screen);
+    if (givenBack) {
+      endCursesSilently();
+    } else {
+      // Without an alternate screen the picture and its colours would stay behind.
+      if (capability("smcup").empty()) putp((capability("sgr0") + capability("clear")).c_str());
       endwin();
-      delscreen(screen);
     }
+    delscreen(screen);
+  }
+
+  // Curses' own shutdown writes and drains the terminal, which blocks while the terminal holds
+  // its output; what it would write has been written already, so it goes nowhere.
+  void endCursesSilently() const {
+    const int descriptor = fileno(output);
+    const int kept = dup(descriptor);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept >= 0 && nowhere >= 0) dup2(nowhere, descriptor);
+    endwin();
+    if (kept >= 0 && nowhere >= 0) dup2(kept, descriptor);
+    if (nowhere >= 0) close(nowhere);
+    if (kept >= 0) close(kept);
   }
 };
 
@@ -112,10 +197,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::FILE* input, std::FILE
   auto session = std::make_unique<Session>();
   session->input = input;
   session->output = output;
+  if (termios modes{}; tcgetattr(fileno(output), &modes) == 0) session->modes = modes;
   session->screen = newterm(type, output, input);
   if (session->screen == nullptr) {
-    const char* name = type != nullptr ? type : std::getenv("TERM");
-    error = std::string("curses knows no terminal of type '") + (name ? name : "") + "'";
+    error = whyCursesCannotStart(type, fileno(output));
     return nullptr;
   }
   set_term(session->screen);
@@ -145,16 +230,34 @@ CursesTerminal::CursesTerminal(std::unique_ptr<Session> session) : session_(std:
 CursesTerminal::~CursesTerminal() = default;
 
 void CursesTerminal::readKeys(KeyQueue& keys) {
+  bool afterEscape = false;  // an Escape just read, which an Alt key may follow
   for (;;) {
     wint_t character = 0;
     const int result = wget_wch(session_->keyboard, &character);
-    if (result == ERR) return;
+    if (result == ERR) break;
     if (result == KEY_CODE_YES) {
-      if (auto key = keyFromCode(static_cast<int>(character))) keys.push_back(std::move(*key));
-    } else {
-      keys.push_back(keyFromCharacter(character));
+      if (static_cast<int>(character) == KEY_F(12)) {
+        ++pictureRequests_;
+      } else if (auto key = keyFromCode(static_cast<int>(character))) {
+        keys.push_back(std::move(*key));
+      }
+      afterEscape = false;
+      continue;
     }
+    if (afterEscape) {
+      if (auto alt = altKey(character)) {
+        keys.back() = std::move(*alt);
+        afterEscape = false;
+        continue;
+      }
+    }
+    keys.push_back(keyFromCharacter(character));
+    afterEscape = character == 0x1b;
   }
+}
+
+int CursesTerminal::takePictureRequests() {
+  return std::exchange(pictureRequests_, 0);
 }
 
 int CursesTerminal::inputDescriptor() const {
@@ -207,11 +310,26 @@ TerminalControls CursesTerminal::controls(ColourDepth depth, bool blockCharacter
 }
 
 std::string CursesTerminal::clearSequence() const {
-  return capability("sgr0") + capability("clear");
+  return sendable(capability("sgr0") + capability("clear"));
 }
 
 std::string CursesTerminal::restoreSequence() const {
-  return capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+  const std::string leave = capability("rmcup");
+  // Without an alternate screen to leave, the picture is cleared instead.
+  const std::string screen = leave.empty() ? capability("clear") : leave;
+  return sendable(capability("sgr0") + capability("cnorm") + capability("rmkx") + screen);
+}
+
+bool CursesTerminal::understandsSizeRequests() const {
+  return std::string_view(termname()).starts_with("xterm");
+}
+
+void CursesTerminal::giveBackAtOnce() {
+  const int descriptor = outputDescriptor();
+  releaseHeldOutput(descriptor);
+  writeWithoutWaiting(descriptor, restoreSequence());
+  if (session_->modes) tcsetattr(descriptor, TCSANOW, &*session_->modes);
+  session_->givenBack = true;
 }
 
 }  // namespace zeltivor::terminal

@@ -30,8 +30,11 @@ class CursesTerminal {
   ~CursesTerminal();
 
   // Appends every key waiting, without blocking. A lone Escape counts once a short delay has
-  // passed without the rest of a key sequence.
+  // passed without the rest of a key sequence; Escape with a character at once is Alt and that
+  // character. F12 is no key of the game: it asks for the picture to be saved.
   void readKeys(KeyQueue& keys);
+  // How many times F12 was pressed since the last call.
+  int takePictureRequests();
 
   int inputDescriptor() const;
   int outputDescriptor() const;
@@ -44,15 +47,21 @@ class CursesTerminal {
   TerminalControls controls(ColourDepth depth, bool blockCharacters) const;
   // Default colours and a blank screen.
   std::string clearSequence() const;
-  // Default colours, the cursor shown, the keypad and the alternate screen left: what a crash
-  // handler writes when there is no time for curses.
+  // Default colours, the cursor shown, the keypad and the alternate screen left (or, without
+  // one, the screen cleared): what a crash handler writes when there is no time for curses.
   std::string restoreSequence() const;
+  // Whether the terminal takes xterm's request to change its size.
+  bool understandsSizeRequests() const;
+  // Gives the terminal back without waiting on it, for a run stopped by a signal or a lost
+  // terminal: what a terminal holding its output (Ctrl+S) cannot take is dropped.
+  void giveBackAtOnce();
 
  private:
   struct Session;
   explicit CursesTerminal(std::unique_ptr<Session> session);
 
   std::unique_ptr<Session> session_;
+  int pictureRequests_ = 0;
 };
 
 }  // namespace zeltivor::terminal

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "game/zeltivor_run.h"
+#include "platform/audio/alsa_messages.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/terminal/curses_terminal.h"
@@ -36,9 +37,10 @@ bool localeIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
+int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::ostream& held,
                    std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
+  if (!options.mute) silenceAlsaMessages();
   const std::unique_ptr<SdlAudioSpeaker> speaker =
       options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   TerminalSignals signals(STDOUT_FILENO);
@@ -49,11 +51,19 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
     return 1;
   }
   signals.armCrashRestore(terminal->restoreSequence());
-  TerminalPlatform platform(*terminal, signals,
-                            {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings});
+  TerminalPlatform platform(
+      *terminal, signals,
+      {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings, &held});
   if (playZeltivor(platform) == RunEnd::Stopped) {
-    if (platform.stopSignal()) return SignalExitBase + *platform.stopSignal();
-    if (platform.terminalLost()) return 1;
+    if (platform.stopSignal()) {
+      terminal->giveBackAtOnce();
+      return SignalExitBase + *platform.stopSignal();
+    }
+    if (platform.terminalLost()) {
+      terminal->giveBackAtOnce();
+      diagnostics << "zeltivor: the terminal went away (its input or output was closed)\n";
+      return 1;
+    }
   }
   return 0;
 }
@@ -71,17 +81,17 @@ int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostic
   }
   std::setlocale(LC_ALL, "");
   // Held until the terminal is given back, so that writing them cannot garble the picture.
-  std::ostringstream heldTimings;
+  std::ostringstream held;
   std::optional<FrameTimings> timings;
-  if (frameTimingsRequested()) timings.emplace(heldTimings);
+  if (frameTimingsRequested()) timings.emplace(held);
   int code = 1;
   try {
     // The terminal is given back when playInTerminal's locals go, before anything is said here.
-    code = playInTerminal(options, timings ? &*timings : nullptr, diagnostics);
+    code = playInTerminal(options, timings ? &*timings : nullptr, held, diagnostics);
   } catch (const std::exception& failure) {
     diagnostics << "zeltivor: " << failure.what() << '\n';
   }
-  diagnostics << heldTimings.str();
+  diagnostics << held.str();
   return code;
 }
 

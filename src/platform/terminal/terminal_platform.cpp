@@ -7,8 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <vector>
 
 #include "platform/clock/wall_clock.h"
+#include "platform/picture/picture_folder.h"
 
 namespace zeltivor::terminal {
 
@@ -31,6 +33,7 @@ TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& si
       signals_(signals),
       speaker_(settings.speaker),
       timings_(settings.timings),
+      messages_(settings.messages),
       writer_(terminal.controls(settings.colourDepth, settings.blockCharacters)) {
   takeSize();
 }
@@ -44,7 +47,16 @@ void TerminalPlatform::pumpEvents(KeyQueue& keys) {
   if (!layout_) waitUntilLargeEnough();
   const std::size_t queued = keys.size();
   terminal_.readKeys(keys);
+  savePictures();
   if (timings_ != nullptr && keys.size() > queued) timings_->keysRead(now());
+}
+
+void TerminalPlatform::savePictures() {
+  for (int requests = terminal_.takePictureRequests(); requests > 0 && screen_; --requests) {
+    const SavedPicture saved = savePictureInPicturesFolder(*screen_);
+    if (messages_ == nullptr) continue;
+    *messages_ << savedPictureMessage(saved);
+  }
 }
 
 void TerminalPlatform::present(const Screen& screen) {
@@ -106,18 +118,54 @@ void TerminalPlatform::waitUntilLargeEnough() {
   drawIfDue();
 }
 
+std::vector<std::string> wrapToWidth(const std::vector<std::string>& paragraphs, int width) {
+  const auto limit = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+      std::size_t end = paragraph.find(' ', start);
+      if (end == std::string::npos) end = paragraph.size();
+      std::string word = paragraph.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.size() + 1 + word.size() > limit) {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+      // A word longer than the width is broken where the width ends.
+      while (line.size() > limit) {
+        lines.push_back(line.substr(0, limit));
+        line.erase(0, limit);
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
 void TerminalPlatform::showTooSmallMessage(const TerminalSize& size) {
-  const std::array<std::string, 3> lines{
-      "zeltivor needs a terminal of at least " + std::to_string(MinimumTerminalColumns) + " x " +
-          std::to_string(MinimumTerminalRows) + ".",
-      "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
-      "Please make it larger; the game waits.",
-  };
+  // The common 80 x 24 is one row short: a terminal that can grow is asked to, once.
+  if (!sizeRequested_ && terminal_.understandsSizeRequests()) {
+    sizeRequested_ = true;
+    send("\x1b[8;" + std::to_string(std::max(size.rows, MinimumTerminalRows)) + ";" +
+         std::to_string(std::max(size.columns, MinimumTerminalColumns)) + "t");
+  }
+  const std::vector<std::string> lines = wrapToWidth(
+      {
+          "zeltivor needs a terminal of at least " + std::to_string(MinimumTerminalColumns) +
+              " x " + std::to_string(MinimumTerminalRows) + ".",
+          "This one is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".",
+          "Please make it larger; the game waits.",
+      },
+      size.columns);
   const TerminalControls controls = terminal_.controls(ColourDepth::Basic8, false);
   std::string out = terminal_.clearSequence();
   const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < size.rows; ++i) {
-    const std::string shown = lines[i].substr(0, static_cast<std::size_t>(size.columns));
+    const std::string& shown = lines[i];
     const int left = std::max(0, (size.columns - static_cast<int>(shown.size())) / 2);
     out += controls.moveTo(left, top + static_cast<int>(i)) + shown;
   }
@@ -139,14 +187,15 @@ void TerminalPlatform::draw() {
 }
 
 void TerminalPlatform::waitForEvent(std::optional<Cycles> deadline, bool watchInput) {
+  // Without watching for keys the terminal is still watched for going away.
+  const short inputEvents = watchInput ? POLLIN : 0;
   std::array<pollfd, 2> watched{
-      {{signals_.wakeDescriptor(), POLLIN, 0}, {terminal_.inputDescriptor(), POLLIN, 0}}};
-  const nfds_t count = watchInput ? 2 : 1;
+      {{signals_.wakeDescriptor(), POLLIN, 0}, {terminal_.inputDescriptor(), inputEvents, 0}}};
   timespec timeout{};
   if (deadline) timeout = durationFromCycles(*deadline - now());
   // An interrupted wait needs no care: the handler has written to the pipe.
-  const int ready = ppoll(watched.data(), count, deadline ? &timeout : nullptr, nullptr);
-  if (ready > 0 && watchInput && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  const int ready = ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr);
+  if (ready > 0 && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     terminalLost_ = true;
     stop();
   }
@@ -157,11 +206,13 @@ void TerminalPlatform::send(const std::string& bytes) {
   while (sent < bytes.size()) {
     const ssize_t written =
         write(terminal_.outputDescriptor(), bytes.data() + sent, bytes.size() - sent);
+    // A terminal that holds its output (Ctrl+S) must not keep a signal from ending the run: an
+    // interrupted write returns what it wrote so far, or nothing.
+    if (signals_.stopArrived()) handleSignals();
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
-      // A terminal that holds its output (Ctrl+S) must not keep Ctrl+C from ending the run.
-      if (signals_.stopArrived()) stop();
+      continue;
     } else if (written < 0 && errno == EAGAIN) {
       pollfd output{terminal_.outputDescriptor(), POLLOUT, 0};
       poll(&output, 1, -1);

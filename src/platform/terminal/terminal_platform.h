@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/audio/speaker.h"
 #include "platform/clock/frame_timings.h"
@@ -14,6 +16,9 @@
 
 namespace zeltivor::terminal {
 
+// Paragraphs broken into lines of at most the width, at spaces where possible.
+std::vector<std::string> wrapToWidth(const std::vector<std::string>& paragraphs, int width);
+
 // The game in a terminal: the picture as coloured half cells with the screen's text as
 // characters, keys through curses, sound through the speaker when there is one, and sleeps in
 // poll() so that waiting costs nothing.
@@ -22,8 +27,10 @@ class TerminalPlatform final : public Platform {
   struct Settings {
     ColourDepth colourDepth = ColourDepth::Indexed256;
     bool blockCharacters = true;
-    Speaker* speaker = nullptr;       // none: silent, at the same pace
-    FrameTimings* timings = nullptr;  // none: nothing measured
+    Speaker* speaker = nullptr;        // none: silent, at the same pace
+    FrameTimings* timings = nullptr;   // none: nothing measured
+    std::ostream* messages = nullptr;  // where saved pictures are announced, shown once the
+                                       // terminal is given back
   };
 
   TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals, const Settings& settings);
@@ -43,6 +50,7 @@ class TerminalPlatform final : public Platform {
 
  private:
   void handleSignals();
+  void savePictures();
   void takeSize();
   void waitUntilLargeEnough();
   void showTooSmallMessage(const TerminalSize& size);
@@ -56,6 +64,7 @@ class TerminalPlatform final : public Platform {
   TerminalSignals& signals_;
   Speaker* speaker_;
   FrameTimings* timings_;
+  std::ostream* messages_;
   FrameWriter writer_;
   TerminalSize size_;
   std::optional<PictureLayout> layout_;
@@ -65,6 +74,7 @@ class TerminalPlatform final : public Platform {
   Cycles nextFrameAt_ = 0;
   std::optional<int> stopSignal_;
   bool terminalLost_ = false;
+  bool sizeRequested_ = false;
 };
 
 }  // namespace zeltivor::terminal

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,12 @@ namespace zeltivor::terminal {
 namespace {
 
 constexpr std::array<int, 5> EventSignals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
-constexpr std::array<int, 6> CrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+// Every other signal whose default action ends the program: the terminal is given back first.
+constexpr std::array<int, 16> FatalSignals{SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   SIGABRT, SIGTRAP,
+                                           SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGPIPE, SIGXCPU,
+                                           SIGXFSZ, SIGSYS,  SIGPROF, SIGVTALRM};
+// How long a dying program waits for a terminal that holds its output (Ctrl+S).
+constexpr int FinalWriteWaitMs = 100;
 
 // What the handlers use; they may touch nothing else.
 struct HandlerState {
@@ -31,11 +37,49 @@ struct HandlerState {
 HandlerState handlerState;
 
 std::array<struct sigaction, EventSignals.size()> previousEvent{};
-std::array<struct sigaction, CrashSignals.size()> previousCrash{};
+std::array<struct sigaction, FatalSignals.size()> previousFatal{};
 
 bool stopsTheRun(int signal) {
   return signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
 }
+
+}  // namespace
+
+// Only async-signal-safe calls, as in what follows: a fatal signal's handler uses them too.
+void releaseHeldOutput(int descriptor) {
+  tcflush(descriptor, TCOFLUSH);
+  // Output held by Ctrl+S flows again when the terminal stops taking Ctrl+S and Ctrl+Q, and
+  // only then; the modes put back afterwards do not hold it again.
+  termios modes{};
+  if (tcgetattr(descriptor, &modes) == 0 && (modes.c_iflag & IXON) != 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(descriptor, TCSANOW, &modes);
+  }
+}
+
+// The descriptor is made
+// non-blocking for the write alone, since the shell shares it.
+void writeWithoutWaiting(int descriptor, std::string_view bytes) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0) return;
+  fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+  std::size_t sent = 0;
+  int waits = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = write(descriptor, bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EAGAIN && waits++ < 1) {
+      pollfd output{descriptor, POLLOUT, 0};
+      poll(&output, 1, FinalWriteWaitMs);
+    } else if (!(written < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  fcntl(descriptor, F_SETFL, flags);
+}
+
+namespace {
 
 void onEventSignal(int signal) {
   const int savedErrno = errno;
@@ -46,10 +90,11 @@ void onEventSignal(int signal) {
   errno = savedErrno;
 }
 
-void onCrashSignal(int signal) {
+void onFatalSignal(int signal) {
   if (handlerState.terminal >= 0) {
-    [[maybe_unused]] const ssize_t written =
-        write(handlerState.terminal, handlerState.restore.data(), handlerState.restoreLength);
+    releaseHeldOutput(handlerState.terminal);
+    writeWithoutWaiting(handlerState.terminal,
+                        {handlerState.restore.data(), handlerState.restoreLength});
     if (handlerState.haveModes) tcsetattr(handlerState.terminal, TCSANOW, &handlerState.modes);
   }
   // The handler was reset on entry: the signal now does what it would have done.
@@ -62,6 +107,12 @@ void install(int signal, void (*handler)(int), int flags, struct sigaction& prev
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(signal, &action, &previous);
+}
+
+// A signal ignored by whoever started the program (nohup, a shell's trap) stays ignored.
+void installUnlessIgnored(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+  sigaction(signal, nullptr, &previous);
+  if (previous.sa_handler != SIG_IGN) install(signal, handler, flags, previous);
 }
 
 }  // namespace
@@ -79,14 +130,15 @@ TerminalSignals::TerminalSignals(int terminalDescriptor) {
   for (std::size_t i = 0; i < EventSignals.size(); ++i) {
     install(EventSignals[i], onEventSignal, 0, previousEvent[i]);
   }
-  for (std::size_t i = 0; i < CrashSignals.size(); ++i) {
-    install(CrashSignals[i], onCrashSignal, SA_RESETHAND | SA_NODEFER, previousCrash[i]);
+  for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
+    installUnlessIgnored(FatalSignals[i], onFatalSignal, SA_RESETHAND | SA_NODEFER,
+                         previousFatal[i]);
   }
 }
 
 TerminalSignals::~TerminalSignals() {
-  for (std::size_t i = 0; i < CrashSignals.size(); ++i) {
-    sigaction(CrashSignals[i], &previousCrash[i], nullptr);
+  for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
+    sigaction(FatalSignals[i], &previousFatal[i], nullptr);
   }
   for (std::size_t i = 0; i < EventSignals.size(); ++i) {
     sigaction(EventSignals[i], &previousEvent[i], nullptr);

@@ -5,10 +5,19 @@
 
 namespace zeltivor::terminal {
 
+// Drops what the terminal has not shown yet and lets its output flow again after Ctrl+S, so
+// that the bytes that give the terminal back can reach it. Safe inside a signal handler.
+void releaseHeldOutput(int descriptor);
+
+// Writes what it can to the terminal at once, waiting at most a moment for one held with
+// Ctrl+S; the rest is dropped. Safe inside a signal handler.
+void writeWithoutWaiting(int descriptor, std::string_view bytes);
+
 // The signals a terminal program must answer, turned into events a poll loop can wait for:
 // Ctrl+C, SIGTERM and SIGHUP stop the run, SIGWINCH says the terminal was resized, SIGCONT that
-// it was given back after a suspension. A crash signal puts the terminal back as it was (with
-// what armCrashRestore was given) before the crash takes its course.
+// it was given back after a suspension. Any other signal that would end the program (a crash,
+// Ctrl+\, SIGPIPE, SIGUSR1 ...) puts the terminal back as it was (with what armCrashRestore was
+// given) before it takes its course.
 // One instance at a time; installed before curses, so that curses keeps its hands off them.
 class TerminalSignals {
  public:

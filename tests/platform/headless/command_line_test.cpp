@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "shown_argument.h"
 
 namespace zeltivor::headless {
 namespace {
@@ -45,26 +48,83 @@ TEST(CommandLineTest, VolumeIsAWholeNumberFromZeroToHundred) {
 }
 
 TEST(CommandLineTest, MistakesAreErrors) {
-  const std::vector<std::vector<std::string_view>> mistakes{{"--bogus"},
-                                                            {"-x"},
-                                                            {"extra"},
-                                                            {"--keys"},
-                                                            {"--keys", "abc"},
-                                                            {"--trace"},
-                                                            {"--window", "--headless"},
-                                                            {"--mute=yes"},
-                                                            {"--screenshot"},
-                                                            {"--volume"},
-                                                            {"--volume", "101"},
-                                                            {"--volume", "-1"},
-                                                            {"--volume", "loud"},
-                                                            {"--volume=5%"},
-                                                            {"--volume="}};
+  const std::vector<std::vector<std::string_view>> mistakes{
+      {"--bogus"},
+      {"-x"},
+      {"extra"},
+      {"--keys"},
+      {"--keys", "abc"},
+      {"--trace"},
+      {"--window", "--headless"},
+      {"--mute=yes"},
+      {"--screenshot"},
+      {"--headless", "--keys", "a", "--keys", "b"},
+      {"--headless", "--trace", "--trace"},
+      {"--window", "--window"},
+      {"--headless", "--keys", "--trace"},
+      {"--headless", "--keys-file"},
+      {"--headless", "--fullscreen"},
+      {"--headless", "--square-pixels"},
+      {"--headless", "--mute"},
+      {"--terminal", "--fullscreen"},
+      {"--terminal", "--square-pixels"},
+      {"--headless", "--keys", "a", "--keys-file", "f"},
+      {"--keys-file", "f"},
+      {"--volume"},
+      {"--volume", "101"},
+      {"--volume", "-1"},
+      {"--volume", "loud"},
+      {"--volume=5%"},
+      {"--volume="},
+      {"--headless", "--volume", "50"}};
   for (const auto& arguments : mistakes) {
     const auto parsed = parse(arguments);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << arguments.front();
     EXPECT_EQ(std::get<CommandLineError>(parsed).message.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLineTest, KeysComeFromAFileOrStandardInput) {
+  EXPECT_EQ(std::get<CommandLine>(parse({"--headless", "--keys-file", "k.txt"})).keysFile, "k.txt");
+  EXPECT_EQ(std::get<CommandLine>(parse({"--headless", "--keys-file=-"})).keysFile, "-");
+  // A value given with "=" may look like an option: it cannot be taken for one.
+  EXPECT_EQ(std::get<CommandLine>(parse({"--headless", "--keys=--trace"})).keys, "--trace");
+}
+
+TEST(CommandLineTest, MuteGoesWithTheTerminalAsWithTheWindow) {
+  EXPECT_TRUE(std::get<CommandLine>(parse({"--terminal", "--mute"})).mute);
+}
+
+struct ShownCase {
+  std::string argument;
+  std::string shown;
+};
+
+TEST(ShownArgumentTest, ControlsAreEscapedAndLengthIsBounded) {
+  const ShownCase cases[] = {
+      {"--plain", "--plain"},
+      {"a\x1b[31mb", "a\\x1b[31mb"},
+      {"tab\there\n", "tab\\x09here\\x0a"},
+      {"back\\slash", "back\\x5cslash"},
+      {"\xc3\xa9", "\\xc3\\xa9"},
+      {std::string(60, 'x'), std::string(60, 'x')},
+      {std::string(61, 'x'), std::string(60, 'x') + "..."},
+      {std::string(100000, '\a'),
+       [] {
+         std::string escaped;
+         for (int i = 0; i < 60; ++i) escaped += "\\x07";
+         return escaped + "...";
+       }()},
+  };
+  for (const ShownCase& test : cases) {
+    EXPECT_EQ(shownArgument(test.argument), test.shown) << test.shown;
+  }
+}
+
+TEST(ShownArgumentTest, APathCutKeepsItsEnd) {
+  const std::string path = "/" + std::string(100, 'd') + "/picture.png";
+  EXPECT_EQ(shownPath(path), "..." + path.substr(path.size() - 60));
+  EXPECT_EQ(shownPath("/tmp/a\x1b.png"), "/tmp/a\\x1b.png");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +36,7 @@ Outcome runWith(HeadlessOptions options) {
 }
 
 Outcome traced(const std::string& keys) {
-  return runWith({keys, true, {}, {}});
+  return runWith({keys, {}, true, {}, {}});
 }
 
 struct RgbPicture {
@@ -113,13 +117,13 @@ TEST(HeadlessTraceTest, ABadKeyScriptRunsNothing) {
 }
 
 TEST(HeadlessTraceTest, WithoutTraceNothingIsWritten) {
-  const Outcome run = runWith({"abcdn", false, {}, {}});
+  const Outcome run = runWith({"abcdn", {}, false, {}, {}});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.trace.empty());
 }
 
 TEST_F(ScratchFolder, OnePictureAtEveryWaitInThePaletteInForce) {
-  const Outcome run = runWith({"abcdy4", false, {}, (folder / "shots").string()});
+  const Outcome run = runWith({"abcdy4", {}, false, {}, (folder / "shots").string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::vector<fs::path> shots;
   for (const auto& entry : fs::directory_iterator(folder / "shots")) shots.push_back(entry.path());
@@ -149,7 +153,7 @@ TEST_F(ScratchFolder, OnePictureAtEveryWaitInThePaletteInForce) {
 
 TEST_F(ScratchFolder, TheEndPictureIsWritten) {
   const fs::path file = folder / "end.png";
-  const Outcome run = runWith({"abcdn", false, file.string(), {}});
+  const Outcome run = runWith({"abcdn", {}, false, file.string(), {}});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const RgbPicture picture = readPng(file);
   ASSERT_EQ(picture.width, 320);
@@ -157,9 +161,142 @@ TEST_F(ScratchFolder, TheEndPictureIsWritten) {
 }
 
 TEST_F(ScratchFolder, APictureThatCannotBeWrittenIsReported) {
-  const Outcome run = runWith({"a", false, (folder / "missing" / "end.png").string(), {}});
+  const Outcome run = runWith({"a", {}, false, (folder / "missing" / "end.png").string(), {}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("cannot write"), std::string::npos);
+}
+
+// A stream that takes so many bytes and then fails every write, as a full disk does.
+class FailingAfter : public std::streambuf {
+ public:
+  explicit FailingAfter(std::size_t room) : room_(room) {}
+  std::string taken;
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (taken.size() == room_) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    taken += static_cast<char>(c);
+    return c;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+TEST(HeadlessTraceTest, ATraceThatCannotBeWrittenEndsTheRunWithOneLine) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{10}, std::size_t{200}}) {
+    FailingAfter failing(room);
+    std::ostream out(&failing);
+    std::ostringstream errors;
+    EXPECT_EQ(runHeadless({"abcdy12345678n", {}, true, {}, {}}, out, errors), 1) << room;
+    EXPECT_EQ(errors.str(), "zeltivor: cannot write the trace: No space left on device\n") << room;
+    EXPECT_EQ(failing.taken.size(), room);
+  }
+}
+
+// Ignores SIGXFSZ and lets files grow to a few bytes only, for as long as it lives: every write
+// past that fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int);
+};
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(ScratchFolder, EveryPictureThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+  fs::create_directories(folder / "shots");
+  Outcome run;
+  {
+    const FileSizeLimit limit(100);
+    run = runWith({"abcdn", {}, false, (folder / "end.png").string(), (folder / "shots").string()});
+  }
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+  EXPECT_NE(run.errors.find("shots/0001.png: File too large (and 5 more pictures)"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("end.png: File too large"), std::string::npos) << run.errors;
+  EXPECT_EQ(filesIn(folder), std::vector<std::string>{});
+}
+
+TEST_F(ScratchFolder, AScreenshotFolderWithPicturesOfAnEarlierRunIsRefused) {
+  const struct {
+    std::string file;
+    int exitCode;
+  } cases[] = {{"0001.png", 2}, {"12345.png", 2}, {"notes.txt", 0}, {"001.png", 0}};
+  for (const auto& test : cases) {
+    fs::remove_all(folder / "shots");
+    fs::create_directories(folder / "shots");
+    std::ofstream(folder / "shots" / test.file) << "x";
+    const Outcome run = runWith({"abcdn", {}, false, {}, (folder / "shots").string()});
+    EXPECT_EQ(run.exitCode, test.exitCode) << test.file << ": " << run.errors;
+    if (test.exitCode == 2) {
+      EXPECT_NE(run.errors.find(test.file), std::string::npos) << run.errors;
+      EXPECT_EQ(filesIn(folder / "shots").size(), 1u) << test.file;
+    }
+  }
+}
+
+struct KeyFileCase {
+  std::string content;
+  int exitCode;
+  std::string lastLine;  // of the trace, or the start of the error
+};
+
+TEST_F(ScratchFolder, AKeyFileIsReadAsTheSameNotationAcrossLines) {
+  const KeyFileCase cases[] = {
+      {"abcdy1234\n5678n\n", 0, "exit"},
+      {"abcd\nn", 0, "end"},
+      {"ab\r\ncd{ENT", 2, "zeltivor: bad --keys-file: unclosed '{' at position 7"},
+      {"abcdy{NOPE}", 2, "zeltivor: bad --keys-file: unknown key name {NOPE}"},
+      {"ab\tcd", 2, "zeltivor: bad --keys-file: character 9 at position 3"},
+      {"", 0, "end"},
+  };
+  for (const KeyFileCase& test : cases) {
+    const fs::path file = folder / "keys";
+    std::ofstream(file, std::ios::binary) << test.content;
+    const Outcome run = runWith({"", file.string(), true, {}, {}});
+    EXPECT_EQ(run.exitCode, test.exitCode) << test.content;
+    if (test.exitCode == 0) {
+      ASSERT_FALSE(run.trace.empty());
+      EXPECT_EQ(run.trace.back(), test.lastLine);
+    } else {
+      EXPECT_TRUE(run.trace.empty()) << "a bad script must run nothing";
+      EXPECT_EQ(run.errors.rfind(test.lastLine, 0), 0u) << run.errors;
+    }
+  }
+}
+
+TEST_F(ScratchFolder, AKeyFileThatCannotBeReadIsReported) {
+  const Outcome run = runWith({"", (folder / "none").string(), false, {}, {}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("cannot read --keys-file"), std::string::npos) << run.errors;
 }
 
 }  // namespace

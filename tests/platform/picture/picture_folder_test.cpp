@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -79,6 +80,33 @@ TEST_F(PicturesFolder, ANameNoFileHasYet) {
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
   EXPECT_FALSE(fs::exists(third));
+}
+
+TEST_F(PicturesFolder, TheFolderSetInTheEnvironmentComesFirst) {
+  fs::create_directories(home_ / "set");
+  fs::create_directories(home_ / "Pictures");
+  variables_["XDG_PICTURES_DIR"] = (home_ / "set").string();
+  EXPECT_EQ(folder(), home_ / "set");
+}
+
+TEST_F(PicturesFolder, EachSavedPictureGetsANameOfItsOwnAndSaysWhere) {
+  setenv("XDG_PICTURES_DIR", home_.c_str(), 1);
+  const Screen screen;
+  const SavedPicture first = savePictureInPicturesFolder(screen);
+  const SavedPicture second = savePictureInPicturesFolder(screen);
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(first.error, "");
+  EXPECT_EQ(second.error, "");
+  EXPECT_NE(first.path, second.path);
+  EXPECT_EQ(first.path.parent_path(), home_);
+  EXPECT_TRUE(fs::exists(first.path) && fs::exists(second.path));
+  EXPECT_EQ(savedPictureMessage(first),
+            "zeltivor: saved the picture as " + first.path.string() + "\n");
+}
+
+TEST(SavedPictureMessage, SaysWhyAPictureWasNotSaved) {
+  EXPECT_EQ(savedPictureMessage({"/nowhere/a.png", "cannot write /nowhere/a.png: No such file"}),
+            "zeltivor: picture not saved: cannot write /nowhere/a.png: No such file\n");
 }
 
 }  // namespace

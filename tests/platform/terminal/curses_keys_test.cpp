@@ -94,10 +94,32 @@ TEST_F(CursesKeysTest, EverySequenceBecomesTheKeyTextOfThePcKeyboard) {
   }
 }
 
-TEST_F(CursesKeysTest, AnEscapeFollowedByAKeyIsTwoKeys) {
-  EXPECT_EQ(keysFor("\x1b"
-                    "5"),
-            (KeyQueue{KeyText::Escape, "5"}));
+// A terminal sends Alt+key as Escape and the key's character at once.
+TEST_F(CursesKeysTest, AltWithALetterDigitMinusOrEqualsIsTheKeysScanCode) {
+  const struct {
+    char typed;
+    std::uint8_t scanCode;
+  } cases[] = {{'q', 16}, {'p', 25},  {'A', 30},  {'l', 38},  {'z', 44},  {'N', 49},  {'m', 50},
+               {'y', 21}, {'1', 120}, {'3', 122}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}};
+  for (const auto& test : cases) {
+    EXPECT_EQ(keysFor(std::string("\x1b") + test.typed), KeyQueue{extendedKey(test.scanCode)})
+        << "Alt+" << test.typed;
+    TearDown();
+  }
+}
+
+TEST_F(CursesKeysTest, AnEscapeBeforeACharacterWithoutAnAltKeyIsTwoKeys) {
+  EXPECT_EQ(keysFor("\x1b,"), (KeyQueue{KeyText::Escape, ","}));
+}
+
+TEST_F(CursesKeysTest, AnAltKeyAmongOthersTakesOnlyTheEscapeBeforeIt) {
+  EXPECT_EQ(keysFor("n\x1bn5"), (KeyQueue{"n", extendedKey(49), "5"}));
+}
+
+TEST_F(CursesKeysTest, F12IsNoKeyButARequestToSaveThePicture) {
+  EXPECT_EQ(keysFor("7\x1b[24~\x1b[24~8"), (KeyQueue{"7", "8"}));
+  EXPECT_EQ(terminal_->takePictureRequests(), 2);
+  EXPECT_EQ(terminal_->takePictureRequests(), 0);
 }
 
 TEST_F(CursesKeysTest, KeysTypedAheadComeInOrder) {
@@ -116,9 +138,8 @@ TEST_F(CursesKeysTest, AFloodOfKeysLosesNone) {
 }
 
 TEST_F(CursesKeysTest, KeysWithoutAPcTextAreLeftOut) {
-  // F11 and F12 have no key text of their own.
+  // F11 has no key text of its own.
   EXPECT_EQ(keysFor("\x1b[23~"
-                    "\x1b[24~"
                     "7"),
             KeyQueue{"7"});
 }
@@ -129,6 +150,69 @@ TEST(CursesTerminalTest, AnUnknownTerminalTypeIsRefusedWithItsName) {
   std::string error;
   EXPECT_EQ(CursesTerminal::open(input, output, "no-such-terminal-type", error), nullptr);
   EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+  std::fclose(input);
+  std::fclose(output);
+}
+
+// Opens a terminal of the given type on scratch files; the terminal's sequences are then at hand.
+class CursesTypeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    terminal_.reset();
+    std::fclose(input_);
+    std::fclose(output_);
+  }
+  CursesTerminal& open(const char* type) {
+    std::string error;
+    terminal_ = CursesTerminal::open(input_, output_, type, error);
+    EXPECT_NE(terminal_, nullptr) << error;
+    return *terminal_;
+  }
+
+  std::FILE* input_ = std::tmpfile();
+  std::FILE* output_ = std::tmpfile();
+  std::unique_ptr<CursesTerminal> terminal_;
+};
+
+TEST_F(CursesTypeTest, PaddingMarkersNeverReachTheTerminal) {
+  for (const char* type : {"vt100", "vt102"}) {
+    CursesTerminal& terminal = open(type);
+    const TerminalControls controls = terminal.controls(ColourDepth::Basic8, false);
+    for (const std::string& sent : {terminal.clearSequence(), terminal.restoreSequence(),
+                                    controls.moveTo(10, 5), controls.moveTo(0, 0)}) {
+      EXPECT_EQ(sent.find("$<"), std::string::npos) << type << ": " << sent;
+    }
+    EXPECT_NE(controls.moveTo(10, 5).find("\x1b[6;11H"), std::string::npos) << type;
+    terminal_.reset();
+  }
+}
+
+TEST_F(CursesTypeTest, WithoutAnAlternateScreenGivingBackClearsTheScreen) {
+  const std::string linux = open("linux").restoreSequence();
+  EXPECT_NE(linux.find("\x1b[H\x1b[J"), std::string::npos) << linux;
+  terminal_.reset();
+  const std::string xterm = open("xterm-256color").restoreSequence();
+  EXPECT_NE(xterm.find("\x1b[?1049l"), std::string::npos) << xterm;
+  EXPECT_EQ(xterm.find("\x1b[J"), std::string::npos) << xterm;
+}
+
+TEST_F(CursesTypeTest, OnlyXtermTypesAreAskedToChangeTheirSize) {
+  EXPECT_TRUE(open("xterm-256color").understandsSizeRequests());
+  terminal_.reset();
+  EXPECT_FALSE(open("linux").understandsSizeRequests());
+}
+
+TEST(CursesTerminalTest, SizesCursesRefusesAreNamedAsTheCause) {
+  std::FILE* input = std::tmpfile();
+  std::FILE* output = std::tmpfile();
+  setenv("LINES", "99999", 1);
+  setenv("COLUMNS", "99999", 1);
+  std::string error;
+  const auto terminal = CursesTerminal::open(input, output, "xterm-256color", error);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  EXPECT_EQ(terminal, nullptr);
+  EXPECT_NE(error.find("LINES=99999 COLUMNS=99999"), std::string::npos) << error;
   std::fclose(input);
   std::fclose(output);
 }

@@ -74,5 +74,38 @@ TEST(TerminalSignalsDeathTest, ACrashWritesTheRestoreBytesBeforeItTakesItsCourse
   std::fclose(terminal);
 }
 
+// Ctrl+\ and the other signals whose default ends the program give the terminal back first.
+TEST(TerminalSignalsDeathTest, EveryEndingSignalWritesTheRestoreBytesAndKeepsItsStatus) {
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                           SIGPROF, SIGSYS}) {
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_EXIT(
+        {
+          TerminalSignals signals(fileno(terminal));
+          signals.armCrashRestore("<restored>");
+          std::raise(signal);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << "signal " << signal;
+    EXPECT_EQ(contentOf(terminal), "<restored>") << "signal " << signal;
+    std::fclose(terminal);
+  }
+}
+
+TEST(TerminalSignalsTest, ASignalIgnoredBeforeStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  sigaction(SIGUSR1, &ignore, &before);
+  {
+    TerminalSignals signals(-1);
+    struct sigaction during {};
+    sigaction(SIGUSR1, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+  }
+  sigaction(SIGUSR1, &before, nullptr);
+}
+
 }  // namespace
 }  // namespace zeltivor::terminal

@@ -1,0 +1,38 @@
+#include "shown_argument.h"
+
+#include <cstdio>
+
+namespace zeltivor {
+
+namespace {
+
+constexpr std::size_t ShownLength = 60;
+
+std::string escaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= ' ' && byte <= '~' && byte != '\\') {
+      shown += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", byte);
+      shown += code;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::string shownArgument(std::string_view argument) {
+  if (argument.size() <= ShownLength) return escaped(argument);
+  return escaped(argument.substr(0, ShownLength)) + "...";
+}
+
+std::string shownPath(std::string_view path) {
+  if (path.size() <= ShownLength) return escaped(path);
+  return "..." + escaped(path.substr(path.size() - ShownLength));
+}
+
+}  // namespace zeltivor

@@ -22,6 +22,9 @@ const std::string_view UsageText =
     "  --trace            headless: write what happens, one event a line, to standard output\n"
     "  --screenshot FILE  headless: save the picture at the end of the run as PNG\n"
     "  --screenshots DIR  headless: save the picture at every key wait as DIR/0001.png, ...\n"
+    "  --record FILE      append every finished game to FILE as a game record\n"
+    "  --replay FILE      play a recorded game back from FILE (see docs/game-records.md)\n"
+    "  --game N           replay: the Nth game of the file (default 1)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
 
@@ -32,12 +35,29 @@ bool isHeadlessOnly(std::string_view option) {
          option == "--screenshots";
 }
 
+// --game picks a game of the replay file; a replay types its own keys.
+std::optional<CommandLineError> checkReplayChoice(CommandLine& line,
+                                                  const std::optional<std::string>& game,
+                                                  bool keysGiven) {
+  if (game && !line.replayFile) return CommandLineError{"--game goes with --replay"};
+  if (keysGiven && line.replayFile)
+    return CommandLineError{"--replay types its own keys: no --keys"};
+  if (!game) return std::nullopt;
+  const bool digitsOnly = !game->empty() && game->size() <= 6 &&
+                          game->find_first_not_of("0123456789") == std::string::npos;
+  line.replayGame = digitsOnly ? std::stoi(*game) : 0;
+  if (line.replayGame < 1) return CommandLineError{"--game needs a game number from 1"};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CommandLine, CommandLineError> parseCommandLine(
     std::span<const std::string_view> arguments) {
   CommandLine line;
   bool headlessOnlyGiven = false;
+  std::optional<std::string> gameGiven;
+  bool keysGiven = false;
   const auto chooseFrontEnd = [&line](FrontEndChoice choice) -> std::optional<CommandLineError> {
     if (line.frontEnd != FrontEndChoice::Automatic && line.frontEnd != choice) {
       return CommandLineError{"choose one of --window, --terminal and --headless"};
@@ -61,6 +81,9 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--screenshot", [&](std::string_view value) { line.screenshot = std::string(value); }},
       {"--screenshots",
        [&](std::string_view value) { line.screenshotFolder = std::string(value); }},
+      {"--record", [&](std::string_view value) { line.recordFile = std::string(value); }},
+      {"--replay", [&](std::string_view value) { line.replayFile = std::string(value); }},
+      {"--game", [&](std::string_view value) { gameGiven = std::string(value); }},
   };
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -71,6 +94,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       option = option.substr(0, equals);
     }
     headlessOnlyGiven = headlessOnlyGiven || isHeadlessOnly(option);
+    keysGiven = keysGiven || option == "--keys";
     if (const auto flag = flags.find(option); flag != flags.end() && !attached) {
       if (auto error = flag->second()) return *error;
     } else if (const auto valued = withValue.find(option); valued != withValue.end()) {
@@ -85,6 +109,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   if (headlessOnlyGiven && line.frontEnd != FrontEndChoice::Headless && !line.help) {
     return CommandLineError{"--keys, --trace, --screenshot and --screenshots go with --headless"};
   }
+  if (auto error = checkReplayChoice(line, gameGiven, keysGiven)) return *error;
   return line;
 }
 

@@ -23,6 +23,10 @@ struct CommandLine {
   bool squarePixels = false;
   bool fullscreen = false;
   bool mute = false;
+  // Game records, in every front end.
+  std::optional<std::string> recordFile;  // every finished game is appended to it
+  std::optional<std::string> replayFile;  // a recorded game is played back from it
+  int replayGame = 1;                     // which game of the replay file, from 1
 };
 
 struct CommandLineError {

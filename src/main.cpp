@@ -7,31 +7,45 @@
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "records/record_file.h"
+#include "records/record_keeping.h"
 
 namespace {
 
 constexpr int UsageError = 2;
 
-zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced) {
-  return {line.squarePixels, line.fullscreen, line.mute, forced};
+zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced,
+                                           zeltivor::RunWatcher* watcher) {
+  return {line.squarePixels, line.fullscreen, line.mute, forced, watcher};
 }
 
-int play(const zeltivor::CommandLine& line) {
+int playHeadless(const zeltivor::CommandLine& line, zeltivor::records::RecordKeeping& records) {
+  zeltivor::headless::HeadlessOptions options{
+      line.keys, line.trace, line.screenshot, line.screenshotFolder, records.watcher(), {}};
+  zeltivor::records::RecordReplay* replay = records.replay();
+  if (replay != nullptr) options.typist = [replay] { return replay->takeKey(); };
+  const int code = zeltivor::headless::runHeadless(options, std::cout, std::cerr);
+  return code == 0 && replay != nullptr && !replay->faithful() ? 1 : code;
+}
+
+int play(const zeltivor::CommandLine& line, zeltivor::records::RecordKeeping& records) {
   using zeltivor::FrontEndChoice;
+  zeltivor::RunWatcher* watcher = records.watcher();
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
-      return zeltivor::headless::runHeadless({line.keys, line.trace, line.screenshot, line.screenshotFolder},
-                                   std::cout, std::cerr);
+      return playHeadless(line, records);
     case FrontEndChoice::Terminal:
-      return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
+      return zeltivor::terminal::runTerminalFrontEnd({line.mute, watcher}, std::cerr);
     case FrontEndChoice::Window:
-      return std::get<int>(zeltivor::sdl::playInWindow(windowOptions(line, true), std::cerr));
+      return std::get<int>(
+          zeltivor::sdl::playInWindow(windowOptions(line, true, watcher), std::cerr));
     case FrontEndChoice::Automatic: {
-      const auto played = zeltivor::sdl::playInWindow(windowOptions(line, false), std::cerr);
+      const auto played =
+          zeltivor::sdl::playInWindow(windowOptions(line, false, watcher), std::cerr);
       if (const int* exitCode = std::get_if<int>(&played)) return *exitCode;
       // With no display to open a window on, a terminal on both ends is the place to play.
       if (zeltivor::terminal::terminalAvailable())
-        return zeltivor::terminal::runTerminalFrontEnd({line.mute}, std::cerr);
+        return zeltivor::terminal::runTerminalFrontEnd({line.mute, watcher}, std::cerr);
       std::cerr << "zeltivor: no display (" << std::get<zeltivor::sdl::NoDisplay>(played).reason
                 << ") and no terminal to play in; try --headless (see --help)\n";
       return 1;
@@ -58,5 +72,20 @@ int main(int argc, char** argv) {
     std::cout << "zeltivor " << ZELTIVOR_VERSION << '\n';
     return 0;
   }
-  return play(line);
+  std::optional<zeltivor::records::GameRecord> replay;
+  if (line.replayFile) {
+    auto loaded = zeltivor::records::loadRecordedGame(*line.replayFile, line.replayGame);
+    if (const auto* error = std::get_if<std::string>(&loaded)) {
+      std::cerr << "zeltivor: " << *error << '\n';
+      return UsageError;
+    }
+    replay = std::move(std::get<zeltivor::records::GameRecord>(loaded));
+  }
+  if (replay && line.frontEnd != zeltivor::FrontEndChoice::Headless) {
+    std::cerr << "zeltivor: --replay plays back headless so far (add --headless)\n";
+    return UsageError;
+  }
+  zeltivor::records::RecordKeeping records(
+      {line.recordFile, std::move(replay), "zeltivor " ZELTIVOR_VERSION}, std::cerr);
+  return play(line, records);
 }

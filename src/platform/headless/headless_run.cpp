@@ -27,10 +27,15 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
       return 1;
     }
   }
-  HeadlessPlatform platform({typedAhead(std::move(std::get<std::vector<Key>>(parsed))),
-                             options.trace ? &out : nullptr, options.screenshotFolder});
-  // Running out of keys ends a scripted run as well as the program's own exit does.
-  ZeltivorRun run(platform, &platform);
+  HeadlessPlatform platform(
+      {options.typist ? options.typist : typedAhead(std::move(std::get<std::vector<Key>>(parsed))),
+       options.trace ? &out : nullptr, options.screenshotFolder});
+  RunObservers observers;
+  if (options.watcher != nullptr) observers.add(*options.watcher);
+  // Last, as running out of keys ends a scripted run as well as the program's own exit does.
+  observers.add(platform);
+  ZeltivorRun run(platform, &observers);
+  observers.attach(run);
   run.play();
   out.flush();
   std::string failure = platform.screenshotError().value_or("");

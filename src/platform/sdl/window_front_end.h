@@ -4,6 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "game/run_watcher.h"
+
 namespace zeltivor::sdl {
 
 struct WindowOptions {
@@ -11,6 +13,7 @@ struct WindowOptions {
   bool fullscreen = false;    // desktop fullscreen from the start
   bool mute = false;
   bool forced = false;  // the window was asked for: no display is an error, not a fallback
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
 };
 
 // SDL found no real display (none at all, or only its offscreen or dummy drivers).

@@ -51,7 +51,7 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings,
   signals.armCrashRestore(terminal->restoreSequence());
   TerminalPlatform platform(*terminal, signals,
                             {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings});
-  if (playZeltivor(platform) == RunEnd::Stopped) {
+  if (playZeltivorWatched(platform, options.watcher) == RunEnd::Stopped) {
     if (platform.stopSignal()) return SignalExitBase + *platform.stopSignal();
     if (platform.terminalLost()) return 1;
   }

@@ -2,10 +2,13 @@
 
 #include <ostream>
 
+#include "game/run_watcher.h"
+
 namespace zeltivor::terminal {
 
 struct TerminalOptions {
   bool mute = false;
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
 };
 
 // Standard input and output are both a terminal.

@@ -12,6 +12,8 @@ const std::string_view UsageText =
     "\n"
     "  --window           play in a window (fails when there is no display)\n"
     "  --terminal         play in this terminal (at least 80 x 25)\n"
+    "  --text             play in plain lines of text, for screen readers and braille displays;\n"
+    "                     keys from a terminal or a pipe\n"
     "  --square-pixels    window: show the picture unstretched instead of at the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             no sound\n"
@@ -60,7 +62,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   bool keysGiven = false;
   const auto chooseFrontEnd = [&line](FrontEndChoice choice) -> std::optional<CommandLineError> {
     if (line.frontEnd != FrontEndChoice::Automatic && line.frontEnd != choice) {
-      return CommandLineError{"choose one of --window, --terminal and --headless"};
+      return CommandLineError{"choose one of --window, --terminal, --text and --headless"};
     }
     line.frontEnd = choice;
     return std::nullopt;
@@ -74,6 +76,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--mute", [&] { return line.mute = true, std::nullopt; }},
       {"--window", [&] { return chooseFrontEnd(FrontEndChoice::Window); }},
       {"--terminal", [&] { return chooseFrontEnd(FrontEndChoice::Terminal); }},
+      {"--text", [&] { return chooseFrontEnd(FrontEndChoice::Text); }},
       {"--headless", [&] { return chooseFrontEnd(FrontEndChoice::Headless); }},
   };
   const std::map<std::string_view, std::function<void(std::string_view)>> withValue{

@@ -8,7 +8,7 @@
 
 namespace zeltivor {
 
-enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+enum class FrontEndChoice { Automatic, Window, Terminal, Text, Headless };
 
 struct CommandLine {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;

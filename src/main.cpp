@@ -7,6 +7,7 @@
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/text/text_front_end.h"
 #include "records/record_file.h"
 #include "records/record_keeping.h"
 
@@ -34,6 +35,8 @@ int play(const zeltivor::CommandLine& line, zeltivor::records::RecordKeeping& re
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
       return playHeadless(line, records);
+    case FrontEndChoice::Text:
+      return zeltivor::text::runTextFrontEnd({line.mute, watcher}, std::cout, std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::terminal::runTerminalFrontEnd({line.mute, watcher}, std::cerr);
     case FrontEndChoice::Window:

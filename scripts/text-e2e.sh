@@ -29,12 +29,13 @@ fail() {
 pass() { echo "ok   [$session] $*"; }
 
 # The game's lines go to a file through `tee`, so that all of them can be read back however
-# far the pane has scrolled; the terminal is still the game's standard input.
+# far the pane has scrolled; the terminal is still the game's standard input. Ctrl+C is the
+# game's alone to answer: `tee` ignores it and ends when the game's output does.
 start_game() {
   session=$1
   cat >"$work/$session.sh" <<EOF
 before=\$(stty -g)
-"$game" --text --mute | tee "$work/$session.out"
+"$game" --text --mute | (trap '' INT; exec tee "$work/$session.out")
 code=\${PIPESTATUS[0]}
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && modes=same || modes=changed

@@ -17,6 +17,8 @@ const std::string_view UsageText =
     "  --square-pixels    window: show the picture unstretched instead of at the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             no sound\n"
+    "  --speak            say every text the game shows, and your own moves, through the\n"
+    "                     speech service (speech-dispatcher); F1 at your turn says the board\n"
     "  --headless         play without display or sound, on virtual time, from --keys\n"
     "  --keys KEYS        headless: the keys typed ahead; each character is a key, {NAME} a\n"
     "                     special key: {ENTER} {ESC} {BACKSPACE} {TAB} {F1}..{F10} {UP} {DOWN}\n"
@@ -74,6 +76,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--square-pixels", [&] { return line.squarePixels = true, std::nullopt; }},
       {"--fullscreen", [&] { return line.fullscreen = true, std::nullopt; }},
       {"--mute", [&] { return line.mute = true, std::nullopt; }},
+      {"--speak", [&] { return line.speak = true, std::nullopt; }},
       {"--window", [&] { return chooseFrontEnd(FrontEndChoice::Window); }},
       {"--terminal", [&] { return chooseFrontEnd(FrontEndChoice::Terminal); }},
       {"--text", [&] { return chooseFrontEnd(FrontEndChoice::Text); }},

@@ -23,6 +23,7 @@ struct CommandLine {
   bool squarePixels = false;
   bool fullscreen = false;
   bool mute = false;
+  bool speak = false;  // every text the game shows, spoken
   // Game records, in every front end.
   std::optional<std::string> recordFile;  // every finished game is appended to it
   std::optional<std::string> replayFile;  // a recorded game is played back from it

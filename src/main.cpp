@@ -1,4 +1,6 @@
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -6,6 +8,8 @@
 #include "command_line.h"
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
+#include "platform/speech/speech_dispatcher.h"
+#include "platform/speech/spoken_announcer.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/text/text_front_end.h"
 #include "records/record_file.h"
@@ -20,21 +24,22 @@ zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bo
   return {line.squarePixels, line.fullscreen, line.mute, forced, watcher};
 }
 
-int playHeadless(const zeltivor::CommandLine& line, zeltivor::records::RecordKeeping& records) {
+int playHeadless(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
+                 zeltivor::records::RecordReplay* replay) {
   zeltivor::headless::HeadlessOptions options{
-      line.keys, line.trace, line.screenshot, line.screenshotFolder, records.watcher(), {}};
-  zeltivor::records::RecordReplay* replay = records.replay();
+      line.keys, line.trace, line.screenshot, line.screenshotFolder, watcher, {}};
   if (replay != nullptr) options.typist = [replay] { return replay->takeKey(); };
   const int code = zeltivor::headless::runHeadless(options, std::cout, std::cerr);
   return code == 0 && replay != nullptr && !replay->faithful() ? 1 : code;
 }
 
-int play(const zeltivor::CommandLine& line, zeltivor::records::RecordKeeping& records) {
+// Plays on the chosen front end, with the watcher (records, speech), if any, hearing of the run.
+int play(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
+         zeltivor::records::RecordReplay* replay) {
   using zeltivor::FrontEndChoice;
-  zeltivor::RunWatcher* watcher = records.watcher();
   switch (line.frontEnd) {
     case FrontEndChoice::Headless:
-      return playHeadless(line, records);
+      return playHeadless(line, watcher, replay);
     case FrontEndChoice::Text:
       return zeltivor::text::runTextFrontEnd({line.mute, watcher}, std::cout, std::cerr);
     case FrontEndChoice::Terminal:
@@ -90,5 +95,14 @@ int main(int argc, char** argv) {
   }
   zeltivor::records::RecordKeeping records(
       {line.recordFile, std::move(replay), "zeltivor " ZELTIVOR_VERSION}, std::cerr);
-  return play(line, records);
+  // Before any front end takes the terminal, so that a missing speech service is told plainly.
+  const std::unique_ptr<zeltivor::speech::SpeechDispatcher> speech =
+      line.speak ? zeltivor::speech::SpeechDispatcher::open(std::cerr) : nullptr;
+  std::optional<zeltivor::speech::SpokenAnnouncer> announcer;
+  if (speech) announcer.emplace([&speech](const std::string& text) { speech->say(text); });
+  zeltivor::RunObservers watchers;
+  if (records.watcher() != nullptr) watchers.add(*records.watcher());
+  if (announcer) watchers.add(*announcer);
+  const bool watched = records.watcher() != nullptr || announcer;
+  return play(line, watched ? &watchers : nullptr, records.replay());
 }

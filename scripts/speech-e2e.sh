@@ -130,8 +130,11 @@ pass "text mode: the same announcements"
 cmp -s "$work/spoken.trace" "$work/silent.trace" || fail "the trace with --speak differs"
 pass "the game's trace is the same with and without --speak"
 
-# No speech service: one line, and the game plays on silently.
-SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" "$game" --headless --speak \
+# No speech service: one line, and the game plays on silently. (Under LeakSanitizer, what
+# libspeechd keeps of the failed connection is not ours to free.)
+suppressions="$(cd "$(dirname "$0")/.." && pwd)/tests/platform/speech/libspeechd-leaks.supp"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
+  SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" "$game" --headless --speak \
   --keys "abcdy9{F1}${moves}n" --trace >"$work/unheard.trace" 2>"$work/unheard.err" ||
   fail "without a speech service the game exited $?"
 [ "$(grep -c '' "$work/unheard.err")" -eq 1 ] && grep -q 'no speech service' "$work/unheard.err" ||

@@ -15,7 +15,7 @@ export LC_ALL=C.UTF-8
 socket="zeltivor-text-$$"
 work=$(mktemp -d)
 session=""
-readonly TIMEOUT_SECONDS=30
+readonly TIMEOUT_SECONDS=60
 
 # shellcheck source=scripts/terminal-session.sh
 source "$(dirname "$0")/terminal-session.sh"
@@ -33,9 +33,10 @@ pass() { echo "ok   [$session] $*"; }
 # game's alone to answer: `tee` ignores it and ends when the game's output does.
 start_game() {
   session=$1
+  shift
   cat >"$work/$session.sh" <<EOF
 before=\$(stty -g)
-"$game" --text --mute | (trap '' INT; exec tee "$work/$session.out")
+"$game" --text --mute $* | (trap '' INT; exec tee "$work/$session.out")
 code=\${PIPESTATUS[0]}
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && modes=same || modes=changed
@@ -125,6 +126,17 @@ printf 'ab' | timeout 20 "$game" --text --mute >"$work/short.out" || fail "exit 
 [ "$(tail -n 1 "$work/short.out")" = "HIT ANY KEY TO CONTINUE" ] || fail "did not stop at the third page"
 [ "$(grep -c 'HIT ANY KEY' "$work/short.out")" -eq 3 ] || fail "not three title pages told"
 pass "input cut short ends the run at the next key wait"
+
+# A recorded game played back in the terminal at its watchable pace tells the same lines as the
+# game typed the way the replay types it, and ends by itself.
+session=replay
+"$game" --headless --keys "abcdy${moves}n" --record "$work/games.txt" >/dev/null
+printf '    y%sn' "$moves" | "$game" --text --mute >"$work/typed.out"
+start_game replay --replay "$work/games.txt"
+check_given_back 0
+diff "$work/typed.out" "$work/replay.out" >"$work/replay.diff" ||
+  fail "the replay's lines differ from the typed game's: $(head -5 "$work/replay.diff")"
+pass "a replay in the terminal tells the game's lines and ends by itself"
 
 # Ctrl+C gives the terminal back.
 start_game interrupt

@@ -27,7 +27,8 @@ const std::string_view UsageText =
     "  --screenshot FILE  headless: save the picture at the end of the run as PNG\n"
     "  --screenshots DIR  headless: save the picture at every key wait as DIR/0001.png, ...\n"
     "  --record FILE      append every finished game to FILE as a game record\n"
-    "  --replay FILE      play a recorded game back from FILE (see docs/game-records.md)\n"
+    "  --replay FILE      play a recorded game back from FILE (see docs/game-records.md); a key\n"
+    "                     pauses, then steps; Enter goes on\n"
     "  --game N           replay: the Nth game of the file (default 1)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";

@@ -89,10 +89,6 @@ int main(int argc, char** argv) {
     }
     replay = std::move(std::get<zeltivor::records::GameRecord>(loaded));
   }
-  if (replay && line.frontEnd != zeltivor::FrontEndChoice::Headless) {
-    std::cerr << "zeltivor: --replay plays back headless so far (add --headless)\n";
-    return UsageError;
-  }
   zeltivor::records::RecordKeeping records(
       {line.recordFile, std::move(replay), "zeltivor " ZELTIVOR_VERSION}, std::cerr);
   // Before any front end takes the terminal, so that a missing speech service is told plainly.

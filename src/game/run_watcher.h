@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "services/platform.h"
 #include "services/run_observer.h"
 
 namespace zeltivor {
@@ -13,6 +14,9 @@ class ZeltivorRun;
 class RunWatcher : public RunObserver {
  public:
   virtual void attach(ZeltivorRun& run) = 0;
+  // The platform the game plays on in a front end: the front end's own, or, for a watcher that
+  // also drives the game (a replay typing its keys), one that stands between the two.
+  virtual Platform& platformFor(Platform& frontEnd) { return frontEnd; }
 };
 
 // Passes every event on to several observers, in the order they were added. One that ends the
@@ -27,6 +31,11 @@ class RunObservers final : public RunWatcher {
 
   void attach(ZeltivorRun& run) override {
     for (RunWatcher* watcher : watchers_) watcher->attach(run);
+  }
+  Platform& platformFor(Platform& frontEnd) override {
+    Platform* platform = &frontEnd;
+    for (RunWatcher* watcher : watchers_) platform = &watcher->platformFor(*platform);
+    return *platform;
   }
   void keyWaitBegins(const Screen& screen) override {
     for (RunObserver* observer : observers_) observer->keyWaitBegins(screen);

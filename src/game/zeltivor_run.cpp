@@ -21,7 +21,7 @@ RunEnd playZeltivor(Platform& platform, RunObserver* observer) {
 }
 
 RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher) {
-  ZeltivorRun run(platform, watcher);
+  ZeltivorRun run(watcher != nullptr ? watcher->platformFor(platform) : platform, watcher);
   if (watcher != nullptr) watcher->attach(run);
   return run.play();
 }

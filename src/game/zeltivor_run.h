@@ -40,7 +40,8 @@ class ZeltivorRun {
 // A whole run when nothing but its end is wanted.
 RunEnd playZeltivor(Platform& platform, RunObserver* observer = nullptr);
 
-// A whole run with an observer that reads the game's state, or none.
+// A whole run in a front end with a watcher that reads the game's state (and may stand between
+// the front end's platform and the game), or none.
 RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher);
 
 }  // namespace zeltivor

@@ -86,6 +86,10 @@ void RecordReplay::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*
   noticeMove();
 }
 
+Platform& RecordReplay::platformFor(Platform& frontEnd) {
+  return paced_.emplace(frontEnd, *this, PacedReplay::WatchablePause);
+}
+
 std::optional<Key> RecordReplay::takeKey() {
   return std::exchange(ready_, std::nullopt);
 }

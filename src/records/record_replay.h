@@ -7,6 +7,7 @@
 #include "game/run_watcher.h"
 #include "records/game_record.h"
 #include "records/move_tracker.h"
+#include "records/paced_replay.h"
 #include "services/keys.h"
 
 namespace zeltivor::records {
@@ -25,6 +26,11 @@ class RecordReplay final : public RunWatcher {
   void textRowChanged(int row, const Screen& screen) override;
   void toneRequested(int frequencyHz, int durationIn32ndTicks) override;
 
+  // In a front end, the replay's keys come at a watchable pace.
+  Platform& platformFor(Platform& frontEnd) override;
+
+  // Whether a key is ready for the wait that has begun.
+  bool hasKey() const { return ready_.has_value(); }
   // The key for the wait that has begun, once; none while the game is busy.
   std::optional<Key> takeKey();
   // Whether everything so far went as recorded.
@@ -41,6 +47,7 @@ class RecordReplay final : public RunWatcher {
   std::size_t played_ = 0;  // moves of the record seen on the board
   std::optional<Key> ready_;
   bool strayed_ = false;
+  std::optional<PacedReplay> paced_;
 };
 
 }  // namespace zeltivor::records

@@ -29,8 +29,10 @@ struct SpeechDispatcher::Connection {
 
 std::unique_ptr<SpeechDispatcher> SpeechDispatcher::open(std::ostream& diagnostics) {
   char* error = nullptr;
-  SPDConnection* handle =
-      spd_open2("zeltivor", "announcements", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+  // A service at an address of its own is used as it is; the usual one is started on demand.
+  const int startOnDemand = std::getenv("SPEECHD_ADDRESS") == nullptr ? 1 : 0;
+  SPDConnection* handle = spd_open2("zeltivor", "announcements", nullptr, SPD_MODE_SINGLE, nullptr,
+                                    startOnDemand, &error);
   if (handle == nullptr) {
     diagnostics << "zeltivor: no speech service (" << firstSentence(error)
                 << "); playing silently\n";

@@ -6,8 +6,8 @@
 
 namespace zeltivor::speech {
 
-// A connection to the desktop's speech service, speech-dispatcher, at the address it is found
-// at for this user (SPEECHD_ADDRESS, or its usual socket, started on demand).
+// A connection to the desktop's speech service, speech-dispatcher: at SPEECHD_ADDRESS when that
+// is set, otherwise at the user's usual socket, where the service is started on demand.
 class SpeechDispatcher {
  public:
   // Connects. Without a speech service, writes one line to `diagnostics` and returns null.

@@ -113,12 +113,17 @@ check_plain_lines "$work/game.out"
 
 # The same game through a pipe gives the same lines; F1 and Up as a terminal sends them.
 session=pipe
-printf 'abcdy\033OP\033[A9%sn' "$moves" | "$game" --text --mute >"$work/pipe.out" ||
+printf 'abcdy\033OP\033[A9%sn' "$moves" |
+  "$game" --text --mute --record "$work/pipe-games.txt" >"$work/pipe.out" ||
   fail "exit $? through a pipe"
 diff "$work/game.out" "$work/pipe.out" >"$work/pipe.diff" ||
   fail "the pipe's lines differ from the terminal's: $(head -5 "$work/pipe.diff")"
 check_plain_lines "$work/pipe.out"
 pass "through a pipe, the same lines as in the terminal"
+"$game" --headless --keys "abcdy${moves}n" --record "$work/headless-games.txt" >/dev/null
+cmp -s "$work/pipe-games.txt" "$work/headless-games.txt" ||
+  fail "text mode recorded the game otherwise than headless: $(cat "$work/pipe-games.txt")"
+pass "--record in text mode writes the record a headless run writes"
 
 # Input that ends early ends the run at the next key wait, with exit 0.
 session=short

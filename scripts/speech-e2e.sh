@@ -2,7 +2,7 @@
 # Plays a scripted game with --speak against a real speech-dispatcher server that this script
 # starts on a private socket, with its espeak-ng module and libao's null output (no sound
 # device needed), and reads the announcements it received back from its log: headless on
-# virtual time, and through --text on the wall clock. Also: without a speech service the game
+# virtual time, through --text on the wall clock, and in the terminal front end under tmux. Also: without a speech service the game
 # says so in one line and plays on silently, its trace unchanged.
 #
 # Usage: speech-e2e.sh PATH/TO/zeltivor
@@ -16,9 +16,12 @@ for needed in speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng;
     exit 1
   }
 done
+command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 server=""
+tm() { tmux -L "zeltivor-speech-$$" "$@"; }
 cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
@@ -124,6 +127,17 @@ received | tail -n +"$((count + 1))" >"$work/text.received"
 diff "$work/expected" "$work/text.received" >"$work/text.diff" ||
   fail "text mode: other announcements than expected: $(head -10 "$work/text.diff")"
 pass "text mode: the same announcements"
+
+# The same game in the terminal front end, in a real terminal (tmux), every key typed ahead.
+tm new-session -d -x 80 -y 25 \
+  "env LC_ALL=C.UTF-8 SPEECHD_ADDRESS=$SPEECHD_ADDRESS $game --terminal --mute --speak; sleep 600"
+sleep 1
+tm send-keys abcdy9 F1 "${moves}n"
+wait_for_announcements "$((3 * count))"
+received | tail -n +"$((2 * count + 1))" >"$work/terminal.received"
+diff "$work/expected" "$work/terminal.received" >"$work/terminal.diff" ||
+  fail "terminal: other announcements than expected: $(head -10 "$work/terminal.diff")"
+pass "terminal: the same announcements"
 
 # Speech changes nothing in the game.
 "$game" --headless --keys "abcdy9{F1}${moves}n" --trace >"$work/silent.trace"

@@ -68,7 +68,7 @@ std::string titlePageWords(const Screen& screen) {
   bool blankBefore = false;
   for (int row = FirstGridRow; row <= LastGridRow; row += GridRowStep) {
     for (int column = FirstGridColumn; column <= LastGridColumn; column += GridColumnStep) {
-      const char letter = screen.textRecord()[row - 1][column - 1];
+      const char letter = screen.characterAt(row, column);
       const bool blank = letter == ' ' || letter == '\0';
       if (!blank && blankBefore && !words.empty()) words.push_back(' ');
       if (!blank) words.push_back(letter);

@@ -43,13 +43,6 @@ std::optional<Value> valueNamed(const std::array<std::pair<Value, std::string_vi
   return std::nullopt;
 }
 
-std::string quotedList(std::string_view first, std::string_view second,
-                       std::string_view third = {}) {
-  std::string list = "'" + std::string(first) + "', '" + std::string(second) + "'";
-  if (!third.empty()) list += ", '" + std::string(third) + "'";
-  return list;
-}
-
 // Each tag's name and how its value goes into the record; an error message for a bad value.
 struct TagRule {
   std::string_view name;
@@ -70,7 +63,7 @@ const std::array<TagRule, 5> TagRules{{
     {"FirstMover",
      [](GameRecord& game, std::string_view value) -> std::optional<std::string> {
        const auto side = valueNamed(SideNames, value);
-       if (!side) return "FirstMover is " + quotedList("human", "computer");
+       if (!side) return "FirstMover is 'human' or 'computer'";
        game.firstMover = *side;
        return std::nullopt;
      }},
@@ -88,7 +81,7 @@ const std::array<TagRule, 5> TagRules{{
     {"Result",
      [](GameRecord& game, std::string_view value) -> std::optional<std::string> {
        const auto outcome = valueNamed(OutcomeNames, value);
-       if (!outcome) return "Result is " + quotedList("human-wins", "computer-wins", "tie");
+       if (!outcome) return "Result is 'human-wins', 'computer-wins' or 'tie'";
        game.result = *outcome;
        return std::nullopt;
      }},

@@ -105,7 +105,7 @@ TEST(RecordFormatTest, DamagedRecordsNameTheLineAtFault) {
       {"[Program \"p\"]\n[Date \"d\"]\n[Date \"e\"]\n", 3, "a second Date tag"},
       {"[Program \"p\"]\n[Date \"d\"]\n[RandomState \"5\"]\n[Result \"tie\"]\n\n1. 4 tie\n", 6,
        "no FirstMover tag"},
-      {"[FirstMover \"nobody\"]\n", 1, "FirstMover is 'human', 'computer'"},
+      {"[FirstMover \"nobody\"]\n", 1, "FirstMover is 'human' or 'computer'"},
       {"[RandomState \"16777216\"]\n", 1, "RandomState is a whole number from 0 to 16777215"},
       {"[RandomState \"-1\"]\n", 1, "RandomState"},
       {"[RandomState \"\"]\n", 1, "RandomState"},

@@ -1,23 +1,22 @@
 #include "platform/speech/spoken_announcer.h"
 
+#include <cmath>
+
 #include "game/zeltivor_run.h"
 #include "platform/speech/spoken_wording.h"
 #include "presentation/title_pages.h"
+#include "services/numbers.h"
 #include "services/screen.h"
 
 namespace zeltivor::speech {
 
 namespace {
 
-std::string withoutOuterBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The column a key names as the game reads it at the player's turn, or 0.
+// The column a key names as the game reads it at the player's turn, or 0 for none.
 int columnOfKey(const Key& key) {
-  return key.size() == 1 && key[0] >= '1' && key[0] <= '0' + BoardColumns ? key[0] - '0' : 0;
+  const float column = std::floor(parseNumber(key));
+  return column >= 1.0f && column <= static_cast<float>(BoardColumns) ? static_cast<int>(column)
+                                                                      : 0;
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void SpokenAnnouncer::keyTaken(const Key& key) {
 void SpokenAnnouncer::textRowChanged(int row, const Screen& screen) {
   // The other rows hold the title pages' letters, which are heard as their words.
   if (row != 1 && row != StatusLineRow) return;
-  const auto spoken = spokenRow(row, withoutOuterBlanks(screen.rowText(row)));
+  const auto spoken = spokenRow(row, screen.rowWords(row));
   if (spoken && !spoken->empty()) phrases_.push_back(*spoken);
 }
 

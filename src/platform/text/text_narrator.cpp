@@ -10,12 +10,6 @@ namespace {
 
 constexpr int TopRow = 1;
 
-std::string withoutOuterBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 int checkersOn(const Board& board) {
   int count = 0;
   for (int column = 1; column <= BoardColumns; ++column) count += board.columnHeight(column);
@@ -54,7 +48,7 @@ void TextNarrator::textRowChanged(int row, const Screen& screen) {
   if (row != TopRow && row != StatusLineRow) return;
   if (!unsettled_.contains(row)) tellSettledRows();
   tellBoardIfMoved();
-  unsettled_[row] = withoutOuterBlanks(screen.rowText(row));
+  unsettled_[row] = screen.rowWords(row);
 }
 
 void TextNarrator::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {

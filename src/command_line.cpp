@@ -16,10 +16,15 @@ const std::string_view UsageText =
     "\n"
     "  --window           play in a window (fails when there is no display)\n"
     "  --terminal         play in this terminal (at least 80 x 25)\n"
+    "  --text             play in plain lines of text, for screen readers and braille\n"
+    "                     displays; keys from a terminal or a pipe\n"
     "  --square-pixels    window: square pixels instead of the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             window or terminal: no sound\n"
     "  --volume N         window or terminal: loudness from 0 to 100 (default 40)\n"
+    "  --speak            say every text the game shows, and your own moves, through\n"
+    "                     the speech service (speech-dispatcher); F1 at your turn\n"
+    "                     says the board\n"
     "  --headless         play without display or sound, on virtual time, from --keys\n"
     "                     or --keys-file\n"
     "  --keys KEYS        headless: the keys typed ahead; each character is a key,\n"
@@ -34,6 +39,10 @@ const std::string_view UsageText =
     "  --screenshots DIR  headless: save the picture at every key wait as\n"
     "                     DIR/0001.png, DIR/0002.png, ...; a DIR that already holds\n"
     "                     such pictures is refused, so that runs never mix\n"
+    "  --record FILE      append every finished game to FILE as a game record\n"
+    "  --replay FILE      play a recorded game back from FILE (see game-records.md);\n"
+    "                     a key pauses, then steps; Enter goes on\n"
+    "  --game N           replay: the Nth game of the file (default 1)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -90,14 +99,30 @@ std::optional<int> parseVolume(std::string_view text) {
   return volume;
 }
 
+// --game picks a game of the replay file; a replay types its own keys.
+std::optional<CommandLineError> checkReplayChoice(CommandLine& line,
+                                                  const std::optional<std::string>& game,
+                                                  bool keysGiven) {
+  if (game && !line.replayFile) return CommandLineError{"--game goes with --replay"};
+  if (keysGiven && line.replayFile)
+    return CommandLineError{"--replay types its own keys: no --keys"};
+  if (!game) return std::nullopt;
+  const bool digitsOnly = !game->empty() && game->size() <= 6 &&
+                          game->find_first_not_of("0123456789") == std::string::npos;
+  line.replayGame = digitsOnly ? std::stoi(*game) : 0;
+  if (line.replayGame < 1) return CommandLineError{"--game needs a game number from 1"};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CommandLine, CommandLineError> parseCommandLine(
     std::span<const std::string_view> arguments) {
   CommandLine line;
+  std::optional<std::string> gameGiven;
   const auto chooseFrontEnd = [&line](FrontEndChoice choice) -> std::optional<CommandLineError> {
     if (line.frontEnd != FrontEndChoice::Automatic && line.frontEnd != choice) {
-      return CommandLineError{"choose one of --window, --terminal and --headless"};
+      return CommandLineError{"choose one of --window, --terminal, --text and --headless"};
     }
     line.frontEnd = choice;
     return std::nullopt;
@@ -109,8 +134,10 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--square-pixels", [&] { return line.squarePixels = true, std::nullopt; }},
       {"--fullscreen", [&] { return line.fullscreen = true, std::nullopt; }},
       {"--mute", [&] { return line.mute = true, std::nullopt; }},
+      {"--speak", [&] { return line.speak = true, std::nullopt; }},
       {"--window", [&] { return chooseFrontEnd(FrontEndChoice::Window); }},
       {"--terminal", [&] { return chooseFrontEnd(FrontEndChoice::Terminal); }},
+      {"--text", [&] { return chooseFrontEnd(FrontEndChoice::Text); }},
       {"--headless", [&] { return chooseFrontEnd(FrontEndChoice::Headless); }},
   };
   using ValueTaker = std::function<std::optional<CommandLineError>(std::string_view)>;
@@ -130,6 +157,12 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
          if (!line.volume) return CommandLineError{"--volume takes a whole number from 0 to 100"};
          return std::nullopt;
        }},
+      {"--record",
+       [&](std::string_view value) { return line.recordFile = std::string(value), std::nullopt; }},
+      {"--replay",
+       [&](std::string_view value) { return line.replayFile = std::string(value), std::nullopt; }},
+      {"--game",
+       [&](std::string_view value) { return gameGiven = std::string(value), std::nullopt; }},
   };
   const auto isOption = [&](std::string_view word) {
     const std::string_view name = word.substr(0, word.find('='));
@@ -162,6 +195,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   }
   if (line.help || line.version) return line;
   if (auto error = misplacedOption(line, given)) return *error;
+  if (auto error = checkReplayChoice(line, gameGiven, given.contains("--keys"))) return *error;
   return line;
 }
 

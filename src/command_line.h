@@ -8,7 +8,7 @@
 
 namespace zeltivor {
 
-enum class FrontEndChoice { Automatic, Window, Terminal, Headless };
+enum class FrontEndChoice { Automatic, Window, Terminal, Text, Headless };
 
 struct CommandLine {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
@@ -25,6 +25,11 @@ struct CommandLine {
   bool fullscreen = false;
   bool mute = false;
   std::optional<int> volume;  // 0 to 100; the front end's default when not given
+  bool speak = false;         // every text the game shows, spoken
+  // Game records, in every front end.
+  std::optional<std::string> recordFile;  // every finished game is appended to it
+  std::optional<std::string> replayFile;  // a recorded game is played back from it
+  int replayGame = 1;                     // which game of the replay file, from 1
 };
 
 struct CommandLineError {

@@ -20,4 +20,10 @@ RunEnd playZeltivor(Platform& platform, RunObserver* observer) {
   return ZeltivorRun(platform, observer).play();
 }
 
+RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher) {
+  ZeltivorRun run(watcher != nullptr ? watcher->platformFor(platform) : platform, watcher);
+  if (watcher != nullptr) watcher->attach(run);
+  return run.play();
+}
+
 }  // namespace zeltivor

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/game_flow.h"
+#include "game/run_watcher.h"
 #include "services/machine.h"
 #include "services/platform.h"
 #include "services/run_observer.h"
@@ -22,6 +25,10 @@ class ZeltivorRun {
   // Plays from the first set-up to the end of the program, or until the platform stops it.
   RunEnd play();
 
+  // For playing back a recorded game: the random sequence goes on from where it stood when that
+  // game began. Called before play.
+  void resumeRandomSequence(std::uint32_t state) { machine_.random().resumeFrom(state); }
+
   const Machine& machine() const { return machine_; }
   const GameFlow& flow() const { return flow_; }
 
@@ -32,5 +39,9 @@ class ZeltivorRun {
 
 // A whole run when nothing but its end is wanted.
 RunEnd playZeltivor(Platform& platform, RunObserver* observer = nullptr);
+
+// A whole run in a front end with a watcher that reads the game's state (and may stand between
+// the front end's platform and the game), or none.
+RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher);
 
 }  // namespace zeltivor

@@ -64,6 +64,21 @@ void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex
   }
 }
 
+std::string titlePageWords(const Screen& screen) {
+  std::string words;
+  bool blankBefore = false;
+  for (int row = FirstGridRow; row <= LastGridRow; row += GridRowStep) {
+    for (int column = FirstGridColumn; column <= LastGridColumn; column += GridColumnStep) {
+      const char letter = screen.characterAt(row, column);
+      const bool blank = letter == ' ' || letter == '\0';
+      if (!blank && blankBefore && !words.empty()) words.push_back(' ');
+      if (!blank) words.push_back(letter);
+      blankBefore = blank;
+    }
+  }
+  return words;
+}
+
 void showTitlePages(Machine& machine, int& letterIndex) {
   for (const std::string_view pageText : TitlePageTexts) {
     showTitlePage(machine, pageText, letterIndex);

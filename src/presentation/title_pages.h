@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "services/machine.h"
@@ -19,5 +20,9 @@ inline constexpr std::array<std::string_view, 4> TitlePageTexts{
 // the program's count of grid positions handled on the current page.
 void showTitlePages(Machine& machine, int& letterIndex);
 void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex);
+
+// The letters of the title page on the screen, read back from the holes row by row, with every
+// run of blanks made one: the page's words for a reader who cannot see them.
+std::string titlePageWords(const Screen& screen);
 
 }  // namespace zeltivor

@@ -13,6 +13,9 @@ class RandomGenerator {
   // The next value u, 0 <= u < 1, exactly state / 2^24.
   float randomUnit();
   std::uint32_t state() const { return state_; }
+  // Goes on from a state seen before (taken modulo 2^24), so that a recorded game can be played
+  // again from where the sequence stood when it began.
+  void resumeFrom(std::uint32_t state) { state_ = state % (1u << 24); }
 
  private:
   std::uint32_t state_ = StartState;

@@ -228,6 +228,12 @@ std::string Screen::rowText(int row) const {
   return text;
 }
 
+std::string Screen::rowWords(int row) const {
+  std::string text = rowText(row);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
 void Screen::setPixel(int x, int y, int colour) {
   picture_[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour);
   ++revision_;

@@ -56,6 +56,8 @@ class Screen {
   const TextRecord& textRecord() const { return text_; }
   // The row's 40 characters with trailing blanks removed.
   std::string rowText(int row) const;
+  // The row's text without blanks at either end, as a reader of it is told it.
+  std::string rowWords(int row) const;
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   // Grows whenever anything visible changes, so a front end can skip an unchanged picture.

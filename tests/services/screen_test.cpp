@@ -288,6 +288,16 @@ TEST(TextTest, PrintTextRewritesWholeCellsAndMovesTheCursor) {
   EXPECT_EQ(rowsChanged, std::vector<int>{2});
 }
 
+TEST(TextTest, RowWordsLeaveOutTheBlanksAtBothEnds) {
+  Screen screen = graphicsScreen();
+  screen.moveCursor(25, 7);
+  screen.printText("COMPUTER PICKS COLUMN ");
+  screen.printNumber(4);
+  EXPECT_EQ(screen.rowWords(25), "COMPUTER PICKS COLUMN  4");
+  screen.clearStatusLine();
+  EXPECT_EQ(screen.rowWords(25), "");
+}
+
 TEST(TextTest, PrintTextLineEndsAtTheStartOfTheNextRow) {
   Screen screen = graphicsScreen();
   screen.moveCursor(1, 15);

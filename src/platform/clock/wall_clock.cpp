@@ -1,5 +1,7 @@
 #include "platform/clock/wall_clock.h"
 
+#include <algorithm>
+
 namespace zeltivor {
 
 namespace {
@@ -35,6 +37,12 @@ std::chrono::steady_clock::time_point wallClockTimeAt(Cycles time) {
   const std::int64_t elapsed =
       wholeSeconds * NanosecondsPerSecond + (rest * NanosecondsPerSecond + TimerHz - 1) / TimerHz;
   return programStart() + nanoseconds(elapsed);
+}
+
+timespec durationFromCycles(Cycles cycles) {
+  const std::int64_t span = std::max<Cycles>(cycles, 0) * NanosecondsPerSecond / TimerHz;
+  return {static_cast<time_t>(span / NanosecondsPerSecond),
+          static_cast<long>(span % NanosecondsPerSecond)};
 }
 
 }  // namespace zeltivor

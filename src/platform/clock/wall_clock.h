@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 
 #include "services/timeline.h"
@@ -12,5 +14,8 @@ Cycles wallClockNow();
 
 // The steady-clock moment at which wallClockNow() first reaches the given time.
 std::chrono::steady_clock::time_point wallClockTimeAt(Cycles time);
+
+// A time span as poll() and its kin take it; a span below zero is none.
+timespec durationFromCycles(Cycles cycles);
 
 }  // namespace zeltivor

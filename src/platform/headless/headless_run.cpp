@@ -14,6 +14,7 @@
 #include <system_error>
 #include <variant>
 
+#include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -94,6 +95,7 @@ std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::stri
 }
 
 std::variant<KeySource, StartFailure> keySource(const HeadlessOptions& options) {
+  if (options.typist) return options.typist;
   if (options.keysFile) {
     auto opened = openKeyFile(*options.keysFile);
     if (auto* failure = std::get_if<StartFailure>(&opened)) return *failure;
@@ -155,8 +157,12 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   }
   HeadlessPlatform platform({std::move(std::get<KeySource>(keys)), options.trace ? &out : nullptr,
                              options.screenshotFolder});
-  // Running out of keys ends a scripted run as well as the program's own exit does.
-  ZeltivorRun run(platform, &platform);
+  RunObservers observers;
+  if (options.watcher != nullptr) observers.add(*options.watcher);
+  // Last, as running out of keys ends a scripted run as well as the program's own exit does.
+  observers.add(platform);
+  ZeltivorRun run(platform, &observers);
+  observers.attach(run);
   run.play();
   platform.finishTrace();
   std::vector<std::string> failures = platform.failures();

@@ -4,6 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "game/run_watcher.h"
+#include "platform/headless/headless_platform.h"
+
 namespace zeltivor::headless {
 
 struct HeadlessOptions {
@@ -12,6 +15,8 @@ struct HeadlessOptions {
   bool trace = false;
   std::optional<std::string> screenshot;        // the picture at the end of the run
   std::optional<std::string> screenshotFolder;  // a picture at every key wait
+  RunWatcher* watcher = nullptr;                // hears of the run too: a record keeper, a replay
+  KeySource typist = nullptr;                   // types the keys instead of the key script
 };
 
 // Runs the whole game headless. Returns the exit code: 0 when the run ends (the program exited

@@ -148,7 +148,7 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
   if (frameTimingsRequested()) timings.emplace(diagnostics);
   SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
-  playZeltivor(platform);
+  playZeltivorWatched(platform, options.watcher);
   return signals.exitStatus();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "game/run_watcher.h"
+
 namespace zeltivor::sdl {
 
 struct WindowOptions {
@@ -13,6 +15,7 @@ struct WindowOptions {
   bool mute = false;
   bool forced = false;        // the window was asked for: no display is an error, not a fallback
   std::optional<int> volume;  // 0 to 100, or the speaker's default
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
 };
 
 // SDL found no real display (none at all, or only its offscreen or dummy drivers).

@@ -54,7 +54,7 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::o
   TerminalPlatform platform(
       *terminal, signals,
       {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings, &held});
-  if (playZeltivor(platform) == RunEnd::Stopped) {
+  if (playZeltivorWatched(platform, options.watcher) == RunEnd::Stopped) {
     if (platform.stopSignal()) {
       terminal->giveBackAtOnce();
       return SignalExitBase + *platform.stopSignal();

@@ -3,11 +3,14 @@
 #include <optional>
 #include <ostream>
 
+#include "game/run_watcher.h"
+
 namespace zeltivor::terminal {
 
 struct TerminalOptions {
   bool mute = false;
-  std::optional<int> volume;  // 0 to 100, or the speaker's default
+  std::optional<int> volume;      // 0 to 100, or the speaker's default
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
 };
 
 // Standard input and output are both a terminal.

@@ -19,12 +19,6 @@ namespace {
 // At most one picture per display refresh: the falling checker asks for one every 5 ms.
 constexpr Cycles FrameInterval = TimerHz / 60;
 
-timespec durationFromCycles(Cycles cycles) {
-  const std::int64_t nanoseconds = std::max<Cycles>(cycles, 0) * 1'000'000'000 / TimerHz;
-  return {static_cast<time_t>(nanoseconds / 1'000'000'000),
-          static_cast<long>(nanoseconds % 1'000'000'000)};
-}
-
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals,

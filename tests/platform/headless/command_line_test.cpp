@@ -47,6 +47,17 @@ TEST(CommandLineTest, VolumeIsAWholeNumberFromZeroToHundred) {
   EXPECT_EQ(std::get<CommandLine>(parse({"--terminal", "--volume", "25"})).volume, 25);
 }
 
+TEST(CommandLineTest, RecordAndReplayGoWithEveryFrontEnd) {
+  const auto recorded = std::get<CommandLine>(parse({"--terminal", "--record", "games.txt"}));
+  EXPECT_EQ(recorded.recordFile, "games.txt");
+  EXPECT_FALSE(recorded.replayFile);
+  const auto replayed =
+      std::get<CommandLine>(parse({"--headless", "--trace", "--replay=games.txt", "--game", "12"}));
+  EXPECT_EQ(replayed.replayFile, "games.txt");
+  EXPECT_EQ(replayed.replayGame, 12);
+  EXPECT_EQ(std::get<CommandLine>(parse({"--replay", "games.txt"})).replayGame, 1);
+}
+
 TEST(CommandLineTest, MistakesAreErrors) {
   const std::vector<std::vector<std::string_view>> mistakes{
       {"--bogus"},
@@ -76,7 +87,14 @@ TEST(CommandLineTest, MistakesAreErrors) {
       {"--volume", "loud"},
       {"--volume=5%"},
       {"--volume="},
-      {"--headless", "--volume", "50"}};
+      {"--headless", "--volume", "50"},
+      {"--record"},
+      {"--game", "2"},
+      {"--replay", "f", "--game", "0"},
+      {"--replay", "f", "--game", "-1"},
+      {"--replay", "f", "--game", "9999999"},
+      {"--replay", "f", "--game", ""},
+      {"--headless", "--replay", "f", "--keys", "abc"}};
   for (const auto& arguments : mistakes) {
     const auto parsed = parse(arguments);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << arguments.front();

@@ -1,0 +1,73 @@
+#include "platform/speech/spoken_announcer.h"
+
+#include <cmath>
+
+#include "game/zeltivor_run.h"
+#include "platform/speech/spoken_wording.h"
+#include "presentation/title_pages.h"
+#include "services/numbers.h"
+#include "services/screen.h"
+
+namespace zeltivor::speech {
+
+namespace {
+
+// The column a key names as the game reads it at the player's turn, or 0 for none.
+int columnOfKey(const Key& key) {
+  const float column = std::floor(parseNumber(key));
+  return column >= 1.0f && column <= static_cast<float>(BoardColumns) ? static_cast<int>(column)
+                                                                      : 0;
+}
+
+}  // namespace
+
+void SpokenAnnouncer::keyWaitBegins(const Screen& screen) {
+  if (run_->flow().state() == GameState::GameSetup) {
+    // The page before its prompt, which is already waiting to be said.
+    if (const std::string words = titlePageWords(screen); !words.empty()) {
+      phrases_.insert(phrases_.begin(), spokenTitlePage(words));
+    }
+  }
+  announce();
+}
+
+void SpokenAnnouncer::keyTaken(const Key& key) {
+  if (run_->flow().state() != GameState::HumanTurn) return;
+  const Board& board = run_->flow().variables().board;
+  if (key == extendedKey(ScanCode::F1)) {
+    phrases_.push_back(spokenBoard(board));
+  } else if (const int column = columnOfKey(key); column == 0) {
+    phrases_.push_back(spokenNoColumn());
+  } else if (!board.columnHasRoom(column)) {
+    phrases_.push_back(spokenFullColumn(column));
+  } else {
+    phrases_.push_back(spokenOwnMove(column));
+  }
+}
+
+void SpokenAnnouncer::textRowChanged(int row, const Screen& screen) {
+  // The other rows hold the title pages' letters, which are heard as their words.
+  if (row != 1 && row != StatusLineRow) return;
+  const auto spoken = spokenRow(row, screen.rowWords(row));
+  if (spoken && !spoken->empty()) phrases_.push_back(*spoken);
+}
+
+void SpokenAnnouncer::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {
+  announce();
+}
+
+void SpokenAnnouncer::programEnds(const Screen& /*screen*/) {
+  announce();
+}
+
+void SpokenAnnouncer::announce() {
+  if (phrases_.empty()) return;
+  std::string announcement;
+  for (const std::string& phrase : phrases_) {
+    announcement += (announcement.empty() ? "" : " ") + phrase;
+  }
+  phrases_.clear();
+  say_(announcement);
+}
+
+}  // namespace zeltivor::speech

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+
+#include "game/run_watcher.h"
+
+namespace zeltivor::text {
+
+struct TextOptions {
+  bool mute = false;
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
+};
+
+// Plays the game as plain lines on standard output, with keys from standard input, a terminal
+// or a pipe: no picture, no cursor movement, no colours. A terminal is given back in the modes
+// it had. Returns the exit code: 0 when the program ends or its input does, 128 + the signal
+// that stopped it.
+int runTextFrontEnd(const TextOptions& options, std::ostream& out, std::ostream& diagnostics);
+
+}  // namespace zeltivor::text

@@ -1,0 +1,89 @@
+#include "platform/text/text_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/clock/wall_clock.h"
+
+namespace zeltivor::text {
+
+namespace {
+
+// Long enough for the rest of a key's escape sequence over a slow line, short enough that a
+// lone Escape is felt at once.
+constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
+
+}  // namespace
+
+TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker)
+    : input_(input), signals_(signals), speaker_(speaker) {}
+
+Cycles TextPlatform::now() {
+  return wallClockNow();
+}
+
+void TextPlatform::pumpEvents(KeyQueue& keys) {
+  handleSignals();
+  if (!inputEnded_) readInput(keys);
+  if (decoder_.pending() && escapeSince_ && now() - *escapeSince_ >= EscapeSequenceWait) {
+    decoder_.finish(keys);
+  }
+  if (!decoder_.pending()) escapeSince_.reset();
+}
+
+void TextPlatform::readInput(KeyQueue& keys) {
+  for (;;) {
+    pollfd ready{input_, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return;
+    std::array<char, 256> bytes;
+    const ssize_t count = read(input_, bytes.data(), bytes.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (count <= 0) {
+      decoder_.finish(keys);
+      inputEnded_ = true;
+      return;
+    }
+    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys);
+    if (decoder_.pending() && !escapeSince_) escapeSince_ = now();
+  }
+}
+
+void TextPlatform::sleepUntil(std::optional<Cycles> deadline) {
+  // No key can come any more: the game would wait for ever.
+  if (inputEnded_ && waitingForKey_) throw ProgramStopped{};
+  std::optional<Cycles> wakeAt = deadline;
+  if (escapeSince_) {
+    const Cycles sequenceGivenUp = *escapeSince_ + EscapeSequenceWait;
+    wakeAt = deadline ? std::min(*deadline, sequenceGivenUp) : sequenceGivenUp;
+  }
+  std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {input_, POLLIN, 0}}};
+  const nfds_t count = inputEnded_ ? 1 : 2;
+  timespec timeout{};
+  if (wakeAt) timeout = durationFromCycles(*wakeAt - now());
+  ppoll(watched.data(), count, wakeAt ? &timeout : nullptr, nullptr);
+}
+
+void TextPlatform::startTone(const Tone& tone) {
+  if (speaker_ != nullptr) speaker_->startTone(tone);
+}
+
+void TextPlatform::stopTones() {
+  if (speaker_ != nullptr) speaker_->stopTones();
+}
+
+Cycles TextPlatform::toneJoinWindow() {
+  return speaker_ != nullptr ? speaker_->lead() : 0;
+}
+
+void TextPlatform::handleSignals() {
+  const auto arrived = signals_.take();
+  if (!arrived.stop) return;
+  stopSignal_ = arrived.stop;
+  throw ProgramStopped{};
+}
+
+}  // namespace zeltivor::text

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "records/game_record.h"
+
+namespace zeltivor::records {
+
+// Appends one game to a record file, making the file if there is none. An error message if it
+// could not be written.
+std::optional<std::string> appendRecord(const std::string& path, const GameRecord& record);
+
+// Game number `game` (from 1) of a record file, or a one-line message that names the file and
+// the line at fault.
+std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game);
+
+}  // namespace zeltivor::records

@@ -1,0 +1,37 @@
+#include "records/record_keeping.h"
+
+#include <ctime>
+
+#include "records/record_file.h"
+
+namespace zeltivor::records {
+
+RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
+  if (settings.replay) {
+    replay_.emplace(std::move(*settings.replay), diagnostics);
+    watchers_.add(*replay_);
+    active_ = true;
+  }
+  if (settings.recordFile) {
+    // A game that cannot be written is said once a game; play goes on.
+    recorder_.emplace(settings.program, todaysDate(),
+                      [path = *settings.recordFile, &diagnostics](const GameRecord& game) {
+                        if (auto error = appendRecord(path, game)) {
+                          diagnostics << "zeltivor: " << *error << '\n';
+                        }
+                      });
+    watchers_.add(*recorder_);
+    active_ = true;
+  }
+}
+
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+}  // namespace zeltivor::records

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Plays a scripted game with --speak against a real speech-dispatcher server that this script
+# starts on a private socket, with its espeak-ng module and libao's null output (no sound
+# device needed), and reads the announcements it received back from its log: headless on
+# virtual time, through --text on the wall clock, and in the terminal front end under tmux. Also: without a speech service the game
+# says so in one line and plays on silently, its trace unchanged.
+#
+# Usage: speech-e2e.sh PATH/TO/zeltivor
+set -euo pipefail
+
+[ -x "${1:-}" ] || { echo "usage: $0 PATH/TO/zeltivor" >&2; exit 2; }
+game=$(realpath "$1")
+for needed in speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng; do
+  command -v "$needed" >/dev/null || {
+    echo "FAIL: $needed is missing (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  }
+done
+command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+work=$(mktemp -d)
+server=""
+tm() { tmux -L "zeltivor-speech-$$" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+pass() { echo "ok   $*"; }
+
+# The server's own configuration: espeak-ng through libao, whose default driver, read from the
+# home folder, is its null output; every message logged.
+mkdir -p "$work/conf/modules" "$work/log" "$work/home"
+cat >"$work/conf/speechd.conf" <<'EOF'
+LogLevel 5
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+touch "$work/conf/modules/espeak-ng.conf"
+echo 'default_driver=null' >"$work/home/.libao"
+HOME=$work/home XDG_RUNTIME_DIR=$work speech-dispatcher --run-single --log-level 5 \
+  --log-dir "$work/log" --config-dir "$work/conf" --communication-method unix_socket \
+  --socket-path "$work/speechd.sock" --timeout 0 --pid-file "$work/speechd.pid" \
+  >"$work/server.out" 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -S "$work/speechd.sock" ] && break; sleep 0.1; done
+[ -S "$work/speechd.sock" ] || fail "the speech server did not start: $(tail -3 "$work/server.out")"
+export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
+
+# What the server was given to say, one announcement a line, in order.
+received() {
+  sed -n 's/.*Queueing message |\(.*\)| with priority .*/\1/p' "$work/log/speech-dispatcher.log"
+}
+# Waits until the server has received the given number of announcements in all.
+wait_for_announcements() {
+  local wanted=$1 deadline=$((SECONDS + 30))
+  until [ "$(received | grep -c '')" -ge "$wanted" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the server received $(received | grep -c '') announcements, not $wanted"
+    sleep 0.1
+  done
+}
+
+# A game the player wins, with a key that names no column and F1 on the way.
+moves=772117854151226
+cat >"$work/expected" <<'EOF'
+Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.
+In this game you are trying to join four checkers Press any key to continue.
+to make a straight line. Press any key to continue.
+Press any key to continue.
+Do you want to go first? Yes or no.
+Press 1 to 8.
+Column 1: empty. Column 2: empty. Column 3: empty. Column 4: empty. Column 5: empty. Column 6: empty. Column 7: empty. Column 8: empty.
+You play column 7.
+Computer picks column 7.
+You play column 7.
+Computer picks column 8.
+You play column 2.
+Computer picks column 8.
+You play column 1.
+Computer picks column 3.
+You play column 1.
+Computer picks column 1.
+You play column 7.
+Computer picks column 8.
+You play column 8.
+Computer picks column 7.
+You play column 5.
+Computer picks column 8.
+You play column 4.
+Computer picks column 7.
+You play column 1.
+Computer picks column 8.
+You play column 5.
+Computer picks column 5.
+You play column 1.
+Computer picks column 4.
+You play column 2.
+Computer picks column 2.
+You play column 2.
+Computer picks column 4.
+You play column 6.
+You win! Play again? Yes or no.
+EOF
+count=$(grep -c '' "$work/expected")
+
+"$game" --headless --speak --keys "abcdy9{F1}${moves}n" --trace >"$work/spoken.trace" \
+  2>"$work/spoken.err" || fail "the headless game with --speak exited $?"
+[ -s "$work/spoken.err" ] && fail "the game wrote on stderr: $(cat "$work/spoken.err")"
+wait_for_announcements "$count"
+received >"$work/headless.received"
+diff "$work/expected" "$work/headless.received" >"$work/headless.diff" ||
+  fail "the server heard other announcements than expected: $(head -10 "$work/headless.diff")"
+pass "headless: the server received the game's $count announcements in order"
+grep -q 'Got audio' "$work/log/speech-dispatcher.log" || fail "espeak-ng produced no audio"
+pass "espeak-ng spoke them into libao's null output"
+
+# The same game in text mode, on the wall clock, keys from a pipe (F1 as a terminal sends it).
+printf 'abcdy9\033OP%sn' "$moves" | "$game" --text --mute --speak >/dev/null 2>"$work/text.err" ||
+  fail "the text game with --speak exited $?"
+wait_for_announcements "$((2 * count))"
+received | tail -n +"$((count + 1))" >"$work/text.received"
+diff "$work/expected" "$work/text.received" >"$work/text.diff" ||
+  fail "text mode: other announcements than expected: $(head -10 "$work/text.diff")"
+pass "text mode: the same announcements"
+
+# The same game in the terminal front end, in a real terminal (tmux), every key typed ahead.
+tm new-session -d -x 80 -y 25 \
+  "env LC_ALL=C.UTF-8 SPEECHD_ADDRESS=$SPEECHD_ADDRESS $game --terminal --mute --speak; sleep 600"
+sleep 1
+tm send-keys abcdy9 F1 "${moves}n"
+wait_for_announcements "$((3 * count))"
+received | tail -n +"$((2 * count + 1))" >"$work/terminal.received"
+diff "$work/expected" "$work/terminal.received" >"$work/terminal.diff" ||
+  fail "terminal: other announcements than expected: $(head -10 "$work/terminal.diff")"
+pass "terminal: the same announcements"
+
+# Speech changes nothing in the game.
+"$game" --headless --keys "abcdy9{F1}${moves}n" --trace >"$work/silent.trace"
+cmp -s "$work/spoken.trace" "$work/silent.trace" || fail "the trace with --speak differs"
+pass "the game's trace is the same with and without --speak"
+
+# No speech service: one line, and the game plays on silently. (Under LeakSanitizer, what
+# libspeechd keeps of the failed connection is not ours to free.)
+suppressions="$(cd "$(dirname "$0")/../.." && pwd)/tests/platform/speech/libspeechd-leaks.supp"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
+  SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" "$game" --headless --speak \
+  --keys "abcdy9{F1}${moves}n" --trace >"$work/unheard.trace" 2>"$work/unheard.err" ||
+  fail "without a speech service the game exited $?"
+[ "$(grep -c '' "$work/unheard.err")" -eq 1 ] && grep -q 'no speech service' "$work/unheard.err" ||
+  fail "without a speech service, wanted one line: $(cat "$work/unheard.err")"
+cmp -s "$work/unheard.trace" "$work/silent.trace" || fail "without a speech service the trace differs"
+pass "no speech service: one line on stderr ($(cat "$work/unheard.err")), the game unchanged"
+echo "speech end-to-end: all passed"

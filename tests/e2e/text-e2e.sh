@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Plays zeltivor --text as a screen-reader user would: in a real terminal (tmux), typing keys
+# and reading the lines back, a whole game to the result, with F1 and an arrow sent by the
+# terminal itself; then the same game through a pipe, as a script would. Checks that the output
+# is plain lines (no cursor movement, no colours), that the run ends when the input does, and
+# that the terminal is given back as it was, Ctrl+C included.
+#
+# Usage: text-e2e.sh PATH/TO/zeltivor
+set -euo pipefail
+
+command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
+[ -x "${1:-}" ] || { echo "usage: $0 PATH/TO/zeltivor" >&2; exit 2; }
+game=$(realpath "$1")
+export LC_ALL=C.UTF-8
+socket="zeltivor-text-$$"
+work=$(mktemp -d)
+session=""
+readonly TIMEOUT_SECONDS=60
+
+# shellcheck source=tests/e2e/terminal-session.sh
+source "$(dirname "$0")/terminal-session.sh"
+
+fail() {
+  echo "FAIL [$session]: $*" >&2
+  echo "--- the output so far:" >&2
+  tail -n 30 "$work/$session.out" >&2 2>/dev/null || true
+  exit 1
+}
+pass() { echo "ok   [$session] $*"; }
+
+# The game's lines go to a file through `tee`, so that all of them can be read back however
+# far the pane has scrolled; the terminal is still the game's standard input. Ctrl+C is the
+# game's alone to answer: `tee` ignores it and ends when the game's output does.
+start_game() {
+  session=$1
+  shift
+  cat >"$work/$session.sh" <<EOF
+before=\$(stty -g)
+"$game" --text --mute $* | (trap '' INT; exec tee "$work/$session.out")
+code=\${PIPESTATUS[0]}
+after=\$(stty -g)
+[ "\$before" = "\$after" ] && modes=same || modes=changed
+printf 'AFTER exit=%s modes=%s\n' "\$code" "\$modes" >"$work/$session.after"
+exec sleep 600
+EOF
+  tm new-session -d -s "$session" -x 80 -y 25 "bash $work/$session.sh"
+}
+
+lines_told() { grep -c '' "$work/$session.out" 2>/dev/null || true; }
+
+# Waits until the output has a line matching the pattern after its first `from` lines.
+wait_for_line() {
+  local pattern=$1 from=$2 deadline=$((SECONDS + TIMEOUT_SECONDS))
+  until tail -n +"$((from + 1))" "$work/$session.out" 2>/dev/null | grep -qE -- "$pattern"; do
+    [ $SECONDS -lt $deadline ] || fail "no line /$pattern/ after line $from"
+    sleep 0.05
+  done
+}
+
+# Types one key and waits for the line it brings.
+type_key() {
+  local key=$1 pattern=$2 from
+  from=$(lines_told)
+  tm send-keys -t "$session" "$key"
+  wait_for_line "$pattern" "$from"
+}
+
+check_given_back() {
+  local expected=$1 deadline=$((SECONDS + TIMEOUT_SECONDS))
+  until [ -s "$work/$session.after" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the game did not end"
+    sleep 0.1
+  done
+  [ "$(cat "$work/$session.after")" = "AFTER exit=$expected modes=same" ] ||
+    fail "expected exit $expected with the terminal's modes as before: $(cat "$work/$session.after")"
+  pass "exit $expected, the terminal's modes as before"
+}
+
+check_plain_lines() {
+  LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$1" && fail "control characters in the output"
+  pass "plain lines only: no escape sequences, no carriage returns"
+}
+
+# A whole game the player wins: the computer's replies follow from the keys alone.
+moves=772117854151226
+labels='^1   2   3   4   5   6   7   8$'
+
+start_game game
+wait_for_line '^ZELTIVOR A GAME OF SKILL BY DORV KESTLIM$' 0
+for key in a b c; do type_key "$key" 'HIT ANY KEY TO CONTINUE'; done
+type_key d '^DO YOU WANT TO GO FIRST\? \(Y/N\)$'
+type_key y "$labels"
+# F1, an arrow and 9 name no column: the labels are written again, and nothing else is told.
+for key in F1 Up 9; do
+  from=$(lines_told)
+  type_key "$key" "$labels"
+  sleep 0.3
+  [ "$(tail -n +"$((from + 1))" "$work/$session.out" | grep -c '')" -eq 1 ] ||
+    fail "$key brought more than the labels"
+done
+pass "title pages, the question, and keys that name no column"
+for ((i = 0; i < ${#moves} - 1; i++)); do
+  type_key "${moves:i:1}" '^COMPUTER PICKS COLUMN'
+done
+type_key "${moves: -1}" '^PLAY AGAIN\?$'
+grep -qx 'Y O U  W I N !!!' "$work/game.out" || fail "no result told"
+grep -qx '\. \. \. \. \. \. \. \.' "$work/game.out" || fail "no board rows"
+grep -qx 'O O X O O O O X' "$work/game.out" || fail "the last bottom row is not as the game left it"
+pass "a whole game, a board after every move, the result and the question"
+tm send-keys -t "$session" n
+check_given_back 0
+check_plain_lines "$work/game.out"
+
+# The same game through a pipe gives the same lines; F1 and Up as a terminal sends them.
+session=pipe
+printf 'abcdy\033OP\033[A9%sn' "$moves" |
+  "$game" --text --mute --record "$work/pipe-games.txt" >"$work/pipe.out" ||
+  fail "exit $? through a pipe"
+diff "$work/game.out" "$work/pipe.out" >"$work/pipe.diff" ||
+  fail "the pipe's lines differ from the terminal's: $(head -5 "$work/pipe.diff")"
+check_plain_lines "$work/pipe.out"
+pass "through a pipe, the same lines as in the terminal"
+"$game" --headless --keys "abcdy${moves}n" --record "$work/headless-games.txt" >/dev/null
+cmp -s "$work/pipe-games.txt" "$work/headless-games.txt" ||
+  fail "text mode recorded the game otherwise than headless: $(cat "$work/pipe-games.txt")"
+pass "--record in text mode writes the record a headless run writes"
+
+# Input that ends early ends the run at the next key wait, with exit 0.
+session=short
+printf 'ab' | timeout 20 "$game" --text --mute >"$work/short.out" || fail "exit $? for input cut short"
+[ "$(tail -n 1 "$work/short.out")" = "HIT ANY KEY TO CONTINUE" ] || fail "did not stop at the third page"
+[ "$(grep -c 'HIT ANY KEY' "$work/short.out")" -eq 3 ] || fail "not three title pages told"
+pass "input cut short ends the run at the next key wait"
+
+# A recorded game played back in the terminal at its watchable pace tells the same lines as the
+# game typed the way the replay types it, and ends by itself.
+session=replay
+"$game" --headless --keys "abcdy${moves}n" --record "$work/games.txt" >/dev/null
+printf '    y%sn' "$moves" | "$game" --text --mute >"$work/typed.out"
+start_game replay --replay "$work/games.txt"
+check_given_back 0
+diff "$work/typed.out" "$work/replay.out" >"$work/replay.diff" ||
+  fail "the replay's lines differ from the typed game's: $(head -5 "$work/replay.diff")"
+pass "a replay in the terminal tells the game's lines and ends by itself"
+
+# Ctrl+C gives the terminal back.
+start_game interrupt
+wait_for_line 'HIT ANY KEY TO CONTINUE' 0
+tm send-keys -t "$session" C-c
+check_given_back 130
+echo "text mode end-to-end: all passed"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# --record and --replay as a user meets them: a recorded game played back headless gives the
+# trace of the original, records append, and faulty records or choices end with one line.
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# expect CODE PATTERN COMMAND...: the exit code, and one line on stderr matching PATTERN.
+expect() {
+  local want=$1 pattern=$2
+  shift 2
+  local err got
+  err=$("$@" 2>&1 >/dev/null)
+  got=$?
+  [ "$got" -eq "$want" ] || fail "$* exited $got, wanted $want"
+  [ "$(printf '%s' "$err" | grep -c '')" -eq 1 ] || fail "$* wrote '$err', wanted one line"
+  printf '%s' "$err" | grep -qE -- "$pattern" || fail "$* wrote '$err', wanted /$pattern/"
+}
+
+# Two games into one file, then a third from another run: records append.
+"$program" --headless --keys 'abcdy772117854151226yabcdn123456781234567812345678n' \
+  --record "$work/games.txt" >/dev/null || fail "recording exited $?"
+"$program" --headless --keys 'abcdn71754385337474571188712222666881n' \
+  --record "$work/games.txt" >/dev/null || fail "recording exited $?"
+[ "$(grep -c '^\[Result ' "$work/games.txt")" -eq 3 ] || fail "not three games in the file"
+grep -q '^\[Result "tie"\]$' "$work/games.txt" || fail "no tie recorded"
+
+# The replay types a space for a title page, y or n for the first mover and the columns: the
+# same keys typed by hand give the very same trace, from the first line to the exit.
+"$program" --headless --replay "$work/games.txt" --trace >"$work/replayed" || fail "replay exited $?"
+"$program" --headless --keys '    y772117854151226n' --trace >"$work/typed"
+cmp -s "$work/replayed" "$work/typed" || fail "the replay's trace differs from the typed game's"
+"$program" --headless --replay "$work/games.txt" --game 3 --trace >"$work/replayed3"
+"$program" --headless --keys '    n71754385337474571188712222666881n' --trace >"$work/typed3"
+cmp -s "$work/replayed3" "$work/typed3" || fail "game 3's replay differs from the typed game's"
+
+# Faults: one line, exit 2 for the record and the command line, 1 for a replay gone astray.
+printf '[Event "Casual game"]\n\n1. e4 e5 1-0\n' >"$work/chess.pgn"
+head -n 7 "$work/games.txt" >"$work/cut.txt"
+sed 's/^1\. 7 7 /1. 7 9 /' "$work/games.txt" >"$work/bad-column.txt"
+sed '0,/^1\. 7 7 /s//1. 7 3 /' "$work/games.txt" >"$work/other-reply.txt"
+head -c 20000000 /dev/zero | tr '\0' '\n' >"$work/huge.txt"
+expect 2 "chess.pgn:1: unknown tag 'Event'" "$program" --headless --replay "$work/chess.pgn"
+expect 2 "cut.txt:7: the file ends inside a game" "$program" --headless --replay "$work/cut.txt"
+expect 2 "bad-column.txt:7: '9' is not a column" "$program" --headless --replay "$work/bad-column.txt"
+expect 2 "huge.txt:16777217: the file is larger than 16 MiB" \
+  "$program" --headless --replay "$work/huge.txt"
+expect 2 "cannot read .*/missing" "$program" --headless --replay "$work/missing"
+expect 2 "holds 3 games, not a game 4" "$program" --headless --replay "$work/games.txt" --game 4
+expect 2 "--game needs a game number" "$program" --headless --replay "$work/games.txt" --game x
+expect 2 "--game goes with --replay" "$program" --headless --game 2
+expect 2 "no --keys" "$program" --headless --replay "$work/games.txt" --keys abc
+expect 1 "move 2: the computer plays column 7, the record has column 3" \
+  "$program" --headless --replay "$work/other-reply.txt"
+[ "$failures" -eq 0 ] && echo "records and replays as expected"
+exit "$failures"

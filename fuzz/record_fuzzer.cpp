@@ -41,7 +41,7 @@ void checkPlayback(const GameRecord& game) {
   std::ostringstream diagnostics, trace, errors;
   RecordReplay replay(game, diagnostics);
   const int code = headless::runHeadless(
-      {"", true, {}, {}, &replay, [&replay] { return replay.takeKey(); }}, trace, errors);
+      {"", {}, true, {}, {}, &replay, [&replay] { return replay.takeKey(); }}, trace, errors);
   require(code == 0, "a replay ended with an error");
   const std::string said = diagnostics.str();
   require(replay.faithful() == said.empty(),

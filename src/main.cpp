@@ -41,7 +41,8 @@ int play(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
     case FrontEndChoice::Headless:
       return playHeadless(line, watcher, replay);
     case FrontEndChoice::Text:
-      return zeltivor::text::runTextFrontEnd({line.mute, watcher}, std::cout, std::cerr);
+      return zeltivor::text::runTextFrontEnd({line.mute, watcher, replay == nullptr}, std::cout,
+                                             std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume, watcher}, std::cerr);
     case FrontEndChoice::Window:

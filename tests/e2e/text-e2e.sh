@@ -142,6 +142,10 @@ check_given_back 0
 diff "$work/typed.out" "$work/replay.out" >"$work/replay.diff" ||
   fail "the replay's lines differ from the typed game's: $(head -5 "$work/replay.diff")"
 pass "a replay in the terminal tells the game's lines and ends by itself"
+timeout 120 "$game" --text --mute --replay "$work/games.txt" </dev/null >"$work/replay-piped.out" ||
+  fail "a replay with no input exited $?"
+cmp -s "$work/typed.out" "$work/replay-piped.out" || fail "a replay with no input told other lines"
+pass "a replay needs no input: it plays to its end with standard input at its end"
 
 # Ctrl+C gives the terminal back.
 start_game interrupt

@@ -46,7 +46,7 @@ int playAsText(const TextOptions& options, std::ostream& out, std::ostream& diag
       options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
   terminal::TerminalSignals signals(STDIN_FILENO);
   const KeysOneByOne keys;
-  TextPlatform platform(STDIN_FILENO, signals, speaker.get());
+  TextPlatform platform(STDIN_FILENO, signals, speaker.get(), options.endWithInput);
   TextNarrator narrator(out);
   RunObservers observers;
   observers.add(narrator);

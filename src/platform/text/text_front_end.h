@@ -8,7 +8,8 @@ namespace zeltivor::text {
 
 struct TextOptions {
   bool mute = false;
-  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
+  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech, a replay
+  bool endWithInput = true;       // false when the watcher types keys too (a replay)
 };
 
 // Plays the game as plain lines on standard output, with keys from standard input, a terminal

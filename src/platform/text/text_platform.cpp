@@ -19,8 +19,9 @@ constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
 
 }  // namespace
 
-TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker)
-    : input_(input), signals_(signals), speaker_(speaker) {}
+TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker,
+                           bool endWithInput)
+    : input_(input), signals_(signals), speaker_(speaker), endWithInput_(endWithInput) {}
 
 Cycles TextPlatform::now() {
   return wallClockNow();
@@ -54,7 +55,7 @@ void TextPlatform::readInput(KeyQueue& keys) {
 
 void TextPlatform::sleepUntil(std::optional<Cycles> deadline) {
   // No key can come any more: the game would wait for ever.
-  if (inputEnded_ && waitingForKey_) throw ProgramStopped{};
+  if (endWithInput_ && inputEnded_ && waitingForKey_) throw ProgramStopped{};
   std::optional<Cycles> wakeAt = deadline;
   if (escapeSince_) {
     const Cycles sequenceGivenUp = *escapeSince_ + EscapeSequenceWait;

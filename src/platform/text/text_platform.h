@@ -12,11 +12,11 @@ namespace zeltivor::text {
 
 // The game read from a terminal or a pipe byte by byte, on the wall clock, with nothing to show:
 // what the player learns comes from the narrator. Waits sleep in poll(). When the input ends,
-// the run ends at the next key wait, as a key script's does; a signal that asks the program to
-// end stops it at once.
+// the run ends at the next key wait, as a key script's does, unless the keys come from
+// elsewhere too (a replay); a signal that asks the program to end stops it at once.
 class TextPlatform final : public Platform, public RunObserver {
  public:
-  TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker);
+  TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker, bool endWithInput);
 
   Cycles now() override;
   void pumpEvents(KeyQueue& keys) override;
@@ -43,6 +43,7 @@ class TextPlatform final : public Platform, public RunObserver {
   Speaker* speaker_;
   KeyBytes decoder_;
   std::optional<Cycles> escapeSince_;
+  bool endWithInput_;
   bool inputEnded_ = false;
   bool waitingForKey_ = false;
   std::optional<int> stopSignal_;

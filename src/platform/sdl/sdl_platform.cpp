@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr Cycles FirstShowCostGuess = 2 * CyclesPerMillisecond;
 constexpr Cycles ResizedShowCostGuess = 40 * CyclesPerMillisecond;
 // What a busy machine may add to the game's wake-up after a picture.
 constexpr Cycles WakeMargin = 3 * CyclesPerMillisecond;
+// A picture shown at most this late keeps to the grid of refreshes; one later starts it anew,
+// so that the next picture never comes less than a refresh after it.
+constexpr Cycles GridTolerance = CyclesPerMillisecond;
 
 bool isEnter(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER;
@@ -44,6 +48,14 @@ Cycles SdlPlatform::now() {
 void SdlPlatform::pumpEvents(KeyQueue& keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
+  reportSoundBeginning();
+}
+
+void SdlPlatform::reportSoundBeginning() {
+  if (timings_ == nullptr || speaker_ == nullptr) return;
+  if (const auto beginning = speaker_->takeSoundBeginning()) {
+    timings_->soundBeganOnDevice(beginning->handedOver, beginning->heard);
+  }
 }
 
 void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
@@ -98,7 +110,29 @@ void SdlPlatform::noteKeyArrived() {
 void SdlPlatform::present(const Screen& screen) {
   // Shown when the game next sleeps, which is when it is known how long it may take.
   screen_ = &screen;
-  if (shownRevision_ != screen.revision()) pictureWaiting_ = true;
+  const std::optional<std::uint64_t> newest =
+      held_.empty() ? shownRevision_ : held_.back().revision;
+  if (newest == screen.revision()) return;
+  const Cycles now = wallClockNow();
+  // While a sound is heard, its pictures are held back as far as the speaker plays behind the
+  // game, so that each is seen as the sound reaches the moment it was drawn.
+  const bool soundHeard = speaker_ != nullptr && soundEnd_ && now < *soundEnd_ + speaker_->lead();
+  Cycles due = soundHeard ? now + speaker_->lead() : now;
+  if (!held_.empty()) due = std::max(due, held_.back().due);
+  const bool withTone = toneRevision_ == screen.revision();
+  held_.push_back({screen.revision(), screen.picture(), screen.palette(), due,
+                   withTone ? std::optional(toneStart_) : std::nullopt});
+}
+
+std::optional<Cycles> SdlPlatform::nextShowTime() const {
+  std::optional<Cycles> wanted;
+  if (redrawWaiting_) {
+    wanted = 0;
+  } else if (!held_.empty()) {
+    wanted = held_.front().due;
+  }
+  if (!wanted) return std::nullopt;
+  return std::max(*wanted, nextShow_);
 }
 
 bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) const {
@@ -108,34 +142,45 @@ bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) con
 }
 
 void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
-  if (!pictureWaiting_ && !redrawWaiting_) return;
+  const std::optional<Cycles> showTime = nextShowTime();
   const Cycles start = wallClockNow();
-  if (start < nextShow_) return;
+  if (!showTime || start < *showTime) return;
   // A picture that would make the next tone request too late to join waits for a longer wait:
   // the sound goes on unbroken, and the picture is seen when there is time for it.
   if (!canShowBefore(start, deadline)) return;
-  if (pictureWaiting_) {
-    window_.show(screen_->picture(), screen_->palette());
-    shownRevision_ = screen_->revision();
+  // The latest picture that is due; those before it are never seen.
+  const auto notDue = std::find_if(held_.begin(), held_.end(),
+                                   [start](const HeldPicture& held) { return held.due > start; });
+  std::optional<Cycles> toneStart;
+  if (notDue != held_.begin()) {
+    const HeldPicture& picture = *std::prev(notDue);
+    window_.show(picture.picture, picture.palette);
+    shownRevision_ = picture.revision;
+    toneStart = picture.toneStart;
+    held_.erase(held_.begin(), notDue);
   } else {
     window_.redraw();
   }
-  pictureWaiting_ = redrawWaiting_ = false;
-  nextShow_ = start + refreshPeriod_;
+  redrawWaiting_ = false;
+  // Pictures that keep coming are shown on a steady grid of refreshes; the first after a pause
+  // starts the grid.
+  nextShow_ =
+      start - nextShow_ <= GridTolerance ? nextShow_ + refreshPeriod_ : start + refreshPeriod_;
   const Cycles shown = wallClockNow();
   // A recent high: a slow picture is remembered for a few pictures.
   showCost_ = std::max(shown - start, showCost_ - showCost_ / 4);
-  if (timings_ != nullptr) timings_->frameShown(shown);
+  if (timings_ != nullptr) timings_->frameShown(shown, toneStart);
 }
 
 void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
   showIfDue(deadline);
+  if (!deadline && timings_ != nullptr) timings_->keyWaitBegins();
   std::optional<Cycles> wake = deadline;
   // Woken for the picture only when it can still be shown before the deadline: a picture that
   // does not fit waits, asleep, for a later wait.
-  if ((pictureWaiting_ || redrawWaiting_) && nextShow_ > wallClockNow() &&
-      canShowBefore(nextShow_, deadline)) {
-    wake = std::min(deadline.value_or(nextShow_), nextShow_);
+  if (const std::optional<Cycles> showTime = nextShowTime();
+      showTime && *showTime > wallClockNow() && canShowBefore(*showTime, deadline)) {
+    wake = std::min(deadline.value_or(*showTime), *showTime);
   }
   if (!wake) {
     // Should SDL fail to wait, a pause keeps the key wait from spinning.
@@ -152,7 +197,15 @@ void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
 }
 
 void SdlPlatform::startTone(const Tone& tone) {
-  if (speaker_ != nullptr) speaker_->startTone(tone);
+  if (speaker_ == nullptr) return;
+  speaker_->startTone(tone);
+  if (timings_ != nullptr && tone.start != soundEnd_) timings_->soundStarted(tone.start);
+  soundEnd_ = tone.end();
+  // A tone goes with the picture drawn before it was asked for, if no tone had it yet.
+  if (screen_ != nullptr && screen_->revision() != toneRevision_) {
+    toneRevision_ = screen_->revision();
+    toneStart_ = tone.start;
+  }
 }
 
 void SdlPlatform::stopTones() {

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <optional>
 #include <ostream>
 
 #include "platform/audio/speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "services/platform.h"
+#include "services/screen.h"
 
 namespace zeltivor::sdl {
 
@@ -39,19 +41,35 @@ class SdlPlatform final : public Platform {
   void showIfDue(std::optional<Cycles> deadline);
   bool canShowBefore(Cycles time, std::optional<Cycles> deadline) const;
   void noteKeyArrived();
+  void reportSoundBeginning();
+  // When the waiting redraw or the first held picture may be shown, if either waits.
+  std::optional<Cycles> nextShowTime() const;
 
   SdlWindow& window_;
   Speaker* speaker_;
   FrameTimings* timings_;
   std::ostream& diagnostics_;
   Cycles refreshPeriod_;
+  // A picture not shown yet, and when it may be.
+  struct HeldPicture {
+    std::uint64_t revision = 0;
+    Picture picture{};
+    int palette = 0;
+    Cycles due = 0;
+    std::optional<Cycles> toneStart;  // of the tone that began with it, if one did
+  };
+
   const Screen* screen_ = nullptr;
-  bool pictureWaiting_ = false;  // the screen changed since it was last shown
-  bool redrawWaiting_ = false;   // the window needs the shown picture drawn again
-  bool altKeyTextDue_ = false;   // an Alt key was pressed; its character may follow as text
+  std::deque<HeldPicture> held_;  // in the order drawn
+  bool redrawWaiting_ = false;    // the window needs the shown picture drawn again
+  bool altKeyTextDue_ = false;    // an Alt key was pressed; its character may follow as text
   std::optional<std::uint64_t> shownRevision_;
   Cycles nextShow_ = 0;
   Cycles showCost_;  // a recent high of how long showing a picture takes
+  // The end of the latest tone, and the picture the latest tone began with.
+  std::optional<Cycles> soundEnd_;
+  std::optional<std::uint64_t> toneRevision_;
+  Cycles toneStart_ = 0;
 };
 
 }  // namespace zeltivor::sdl

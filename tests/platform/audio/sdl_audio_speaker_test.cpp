@@ -96,6 +96,33 @@ TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
   EXPECT_LT(sounds[0].length, testing::samplesIn(64 * CyclesPer32ndTick, sampleRate));
 }
 
+TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  ASSERT_NE(speaker, nullptr) << diagnostics.str();
+  const Cycles oneSample = TimerHz / speaker->sampleRate() + 1;
+  EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
+  for (int sound = 0; sound < 2; ++sound) {
+    SCOPED_TRACE(sound);
+    // Two joined tones make one sound with one beginning.
+    const Cycles start = wallClockNow();
+    speaker->startTone({start, 990, FrameTone});
+    speaker->startTone({start + FrameTone, 980, FrameTone});
+    std::this_thread::sleep_until(wallClockTimeAt(start + 2 * FrameTone + speaker->lead()) +
+                                  std::chrono::milliseconds(30));
+    const auto beginning = speaker->takeSoundBeginning();
+    ASSERT_TRUE(beginning.has_value());
+    // Heard as far behind the timeline as the speaker plays (the disk driver asks for its
+    // buffers a little slower than real time, by a fraction of a millisecond each); handed
+    // over before it is heard, and not before the slack that lets late requests join.
+    EXPECT_NEAR(static_cast<double>(beginning->heard - start), static_cast<double>(speaker->lead()),
+                static_cast<double>(cyclesFromMilliseconds(1)));
+    EXPECT_LE(beginning->handedOver, beginning->heard);
+    EXPECT_GE(beginning->handedOver, start + ToneJoinSlack - oneSample);
+    EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
+  }
+}
+
 // The loudest sample of one 440 Hz tone played at the given volume.
 int peakAt(std::optional<int> volume) {
   std::ostringstream diagnostics;

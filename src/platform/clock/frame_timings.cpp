@@ -1,13 +1,19 @@
 #include "platform/clock/frame_timings.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace zeltivor {
 
 namespace {
 
-double milliseconds(Cycles duration) {
-  return static_cast<double>(duration) * 1000.0 / TimerHz;
+// To the microsecond however long the program has run.
+std::string milliseconds(Cycles duration) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.3f", static_cast<double>(duration) * 1000.0 / TimerHz);
+  return text.data();
 }
 
 }  // namespace

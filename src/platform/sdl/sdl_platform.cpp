@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
-#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -20,9 +19,6 @@ constexpr Cycles FirstShowCostGuess = 2 * CyclesPerMillisecond;
 constexpr Cycles ResizedShowCostGuess = 40 * CyclesPerMillisecond;
 // What a busy machine may add to the game's wake-up after a picture.
 constexpr Cycles WakeMargin = 3 * CyclesPerMillisecond;
-// A picture shown at most this late keeps to the grid of refreshes; one later starts it anew,
-// so that the next picture never comes less than a refresh after it.
-constexpr Cycles GridTolerance = CyclesPerMillisecond;
 
 bool isEnter(SDL_Keycode key) {
   return key == SDLK_RETURN || key == SDLK_KP_ENTER;
@@ -36,7 +32,7 @@ SdlPlatform::SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timi
       speaker_(speaker),
       timings_(timings),
       diagnostics_(diagnostics),
-      refreshPeriod_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
+      pacer_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
       showCost_(FirstShowCostGuess) {
   SDL_StartTextInput();
 }
@@ -67,7 +63,7 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
       // Alt+Enter and F12 belong to the window, never to the game.
       if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
         window_.toggleFullscreen();
-        redrawWaiting_ = true;
+        pacer_.redrawWanted();
       } else if (event.key.keysym.sym == SDLK_F12) {
         if (screen_ != nullptr) saveScreenshot(*screen_, diagnostics_);
       } else if (auto key = keyForKeyPress(event.key.keysym)) {
@@ -91,12 +87,12 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
       }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        redrawWaiting_ = true;
+        pacer_.redrawWanted();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      redrawWaiting_ = true;
+      pacer_.redrawWanted();
       break;
     default:
       break;
@@ -110,29 +106,15 @@ void SdlPlatform::noteKeyArrived() {
 void SdlPlatform::present(const Screen& screen) {
   // Shown when the game next sleeps, which is when it is known how long it may take.
   screen_ = &screen;
-  const std::optional<std::uint64_t> newest =
-      held_.empty() ? shownRevision_ : held_.back().revision;
-  if (newest == screen.revision()) return;
+  if (pacer_.newestRevision() == screen.revision()) return;
   const Cycles now = wallClockNow();
   // While a sound is heard, its pictures are held back as far as the speaker plays behind the
   // game, so that each is seen as the sound reaches the moment it was drawn.
   const bool soundHeard = speaker_ != nullptr && soundEnd_ && now < *soundEnd_ + speaker_->lead();
-  Cycles due = soundHeard ? now + speaker_->lead() : now;
-  if (!held_.empty()) due = std::max(due, held_.back().due);
   const bool withTone = toneRevision_ == screen.revision();
-  held_.push_back({screen.revision(), screen.picture(), screen.palette(), due,
-                   withTone ? std::optional(toneStart_) : std::nullopt});
-}
-
-std::optional<Cycles> SdlPlatform::nextShowTime() const {
-  std::optional<Cycles> wanted;
-  if (redrawWaiting_) {
-    wanted = 0;
-  } else if (!held_.empty()) {
-    wanted = held_.front().due;
-  }
-  if (!wanted) return std::nullopt;
-  return std::max(*wanted, nextShow_);
+  pacer_.hold({screen.revision(), screen.picture(), screen.palette(),
+               soundHeard ? now + speaker_->lead() : now,
+               withTone ? std::optional(toneStart_) : std::nullopt});
 }
 
 bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) const {
@@ -142,34 +124,22 @@ bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) con
 }
 
 void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
-  const std::optional<Cycles> showTime = nextShowTime();
+  const std::optional<Cycles> showTime = pacer_.nextShowTime();
   const Cycles start = wallClockNow();
   if (!showTime || start < *showTime) return;
   // A picture that would make the next tone request too late to join waits for a longer wait:
   // the sound goes on unbroken, and the picture is seen when there is time for it.
   if (!canShowBefore(start, deadline)) return;
-  // The latest picture that is due; those before it are never seen.
-  const auto notDue = std::find_if(held_.begin(), held_.end(),
-                                   [start](const HeldPicture& held) { return held.due > start; });
-  std::optional<Cycles> toneStart;
-  if (notDue != held_.begin()) {
-    const HeldPicture& picture = *std::prev(notDue);
-    window_.show(picture.picture, picture.palette);
-    shownRevision_ = picture.revision;
-    toneStart = picture.toneStart;
-    held_.erase(held_.begin(), notDue);
+  const std::optional<PicturePacer::PendingPicture> picture = pacer_.takeShow(start);
+  if (picture) {
+    window_.show(picture->picture, picture->palette);
   } else {
     window_.redraw();
   }
-  redrawWaiting_ = false;
-  // Pictures that keep coming are shown on a steady grid of refreshes; the first after a pause
-  // starts the grid.
-  nextShow_ =
-      start - nextShow_ <= GridTolerance ? nextShow_ + refreshPeriod_ : start + refreshPeriod_;
   const Cycles shown = wallClockNow();
   // A recent high: a slow picture is remembered for a few pictures.
   showCost_ = std::max(shown - start, showCost_ - showCost_ / 4);
-  if (timings_ != nullptr) timings_->frameShown(shown, toneStart);
+  if (timings_ != nullptr) timings_->frameShown(shown, picture ? picture->toneStart : std::nullopt);
 }
 
 void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
@@ -178,7 +148,7 @@ void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
   std::optional<Cycles> wake = deadline;
   // Woken for the picture only when it can still be shown before the deadline: a picture that
   // does not fit waits, asleep, for a later wait.
-  if (const std::optional<Cycles> showTime = nextShowTime();
+  if (const std::optional<Cycles> showTime = pacer_.nextShowTime();
       showTime && *showTime > wallClockNow() && canShowBefore(*showTime, deadline)) {
     wake = std::min(deadline.value_or(*showTime), *showTime);
   }

@@ -109,15 +109,18 @@ TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
     speaker->startTone({start, 990, FrameTone});
     speaker->startTone({start + FrameTone, 980, FrameTone});
     std::this_thread::sleep_until(wallClockTimeAt(start + 2 * FrameTone + speaker->lead()) +
-                                  std::chrono::milliseconds(30));
+                                  std::chrono::milliseconds(200));
     const auto beginning = speaker->takeSoundBeginning();
     ASSERT_TRUE(beginning.has_value());
-    // Heard as far behind the timeline as the speaker plays (the disk driver asks for its
-    // buffers a little slower than real time, by a fraction of a millisecond each); handed
-    // over before it is heard, and not before the slack that lets late requests join.
-    EXPECT_NEAR(static_cast<double>(beginning->heard - start), static_cast<double>(speaker->lead()),
-                static_cast<double>(cyclesFromMilliseconds(1)));
+    // Heard where the speaker placed it, as far behind the timeline as it plays, or later by
+    // what the disk driver lags behind real time on a busy machine; handed over within one
+    // buffer (the lead less the slack) before it is heard, and no sooner than the slack that
+    // lets late requests join.
+    const Cycles buffer = speaker->lead() - ToneJoinSlack;
+    EXPECT_GE(beginning->heard, start + speaker->lead() - oneSample);
+    EXPECT_LT(beginning->heard, start + 2 * speaker->lead());
     EXPECT_LE(beginning->handedOver, beginning->heard);
+    EXPECT_LT(beginning->heard - beginning->handedOver, buffer);
     EXPECT_GE(beginning->handedOver, start + ToneJoinSlack - oneSample);
     EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
@@ -88,12 +89,34 @@ void SdlAudioSpeaker::stopTones() {
   SDL_UnlockAudioDevice(device_);
 }
 
+std::optional<Speaker::SoundBeginning> SdlAudioSpeaker::takeSoundBeginning() {
+  SDL_LockAudioDevice(device_);
+  const std::optional<SoundBeginning> taken = std::exchange(soundBeginning_, std::nullopt);
+  SDL_UnlockAudioDevice(device_);
+  return taken;
+}
+
 void SdlAudioSpeaker::fill(void* speaker, std::uint8_t* stream, int length) {
   auto& self = *static_cast<SdlAudioSpeaker*>(speaker);
   // The device has asked for these samples now; they stand for a time one lead ago.
+  const Cycles now = wallClockNow();
   const std::span samples(reinterpret_cast<std::int16_t*>(stream),
                           static_cast<std::size_t>(length) / sizeof(std::int16_t));
-  self.renderer_->render(samples, wallClockNow() - self.lead_);
+  self.renderer_->render(samples, now - self.lead_);
+  self.noteSoundBeginning(samples, now);
+}
+
+void SdlAudioSpeaker::noteSoundBeginning(std::span<const std::int16_t> samples, Cycles handedOver) {
+  // Within a sound no sample is an exact zero, so a sound begins at a non-zero sample after a
+  // zero.
+  std::optional<std::size_t> begins;
+  for (std::size_t index = 0; index < samples.size(); ++index) {
+    if (lastSampleSilent_ && samples[index] != 0) begins = index;
+    lastSampleSilent_ = samples[index] == 0;
+  }
+  if (!begins) return;
+  const auto offset = static_cast<Cycles>(*begins) * TimerHz / renderer_->sampleRate();
+  soundBeginning_ = SoundBeginning{handedOver, handedOver + offset};
 }
 
 }  // namespace zeltivor

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 
 #include "platform/audio/speaker.h"
 #include "services/timeline.h"
@@ -31,15 +32,20 @@ class SdlAudioSpeaker final : public Speaker {
   void stopTones() override;
 
   Cycles lead() const override { return lead_; }
+  std::optional<SoundBeginning> takeSoundBeginning() override;
   int sampleRate() const;
 
  private:
   SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer, Cycles lead);
   static void fill(void* speaker, std::uint8_t* stream, int length);
+  void noteSoundBeginning(std::span<const std::int16_t> samples, Cycles handedOver);
 
   std::uint32_t device_;
   std::unique_ptr<SquareWaveRenderer> renderer_;
   Cycles lead_;
+  // Written by the device's thread, under the device's lock.
+  bool lastSampleSilent_ = true;
+  std::optional<SoundBeginning> soundBeginning_;
 };
 
 }  // namespace zeltivor

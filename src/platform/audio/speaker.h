@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "services/timeline.h"
 
 namespace zeltivor {
@@ -23,6 +25,15 @@ class Speaker {
   // How far behind the timeline the speaker plays, so that the tones of one sound reach it
   // before they are due however the device buffers.
   virtual Cycles lead() const = 0;
+
+  // The first sample of a sound that began after silence, on the wall clock: when the buffer
+  // that holds it was handed to the device, and when the device plays it.
+  struct SoundBeginning {
+    Cycles handedOver = 0;
+    Cycles heard = 0;
+  };
+  // The latest sound beginning not taken yet, if any, for reports of how the sound keeps up.
+  virtual std::optional<SoundBeginning> takeSoundBeginning() = 0;
 };
 
 }  // namespace zeltivor

@@ -32,7 +32,7 @@ SdlPlatform::SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timi
       speaker_(speaker),
       timings_(timings),
       diagnostics_(diagnostics),
-      refreshPeriod_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
+      pacer_(static_cast<Cycles>(window.refreshMicroseconds()) * TimerHz / 1'000'000),
       showCost_(FirstShowCostGuess) {
   SDL_StartTextInput();
 }
@@ -44,6 +44,14 @@ Cycles SdlPlatform::now() {
 void SdlPlatform::pumpEvents(KeyQueue& keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, keys);
+  reportSoundBeginning();
+}
+
+void SdlPlatform::reportSoundBeginning() {
+  if (timings_ == nullptr || speaker_ == nullptr) return;
+  if (const auto beginning = speaker_->takeSoundBeginning()) {
+    timings_->soundBeganOnDevice(beginning->handedOver, beginning->heard);
+  }
 }
 
 void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
@@ -55,7 +63,7 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
       // Alt+Enter and F12 belong to the window, never to the game.
       if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
         window_.toggleFullscreen();
-        redrawWaiting_ = true;
+        pacer_.redrawWanted();
       } else if (event.key.keysym.sym == SDLK_F12) {
         if (screen_ != nullptr) {
           diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(*screen_));
@@ -81,12 +89,12 @@ void SdlPlatform::handle(const SDL_Event& event, KeyQueue& keys) {
       }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        redrawWaiting_ = true;
+        pacer_.redrawWanted();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      redrawWaiting_ = true;
+      pacer_.redrawWanted();
       break;
     default:
       break;
@@ -100,7 +108,15 @@ void SdlPlatform::noteKeyArrived() {
 void SdlPlatform::present(const Screen& screen) {
   // Shown when the game next sleeps, which is when it is known how long it may take.
   screen_ = &screen;
-  if (shownRevision_ != screen.revision()) pictureWaiting_ = true;
+  if (pacer_.newestRevision() == screen.revision()) return;
+  const Cycles now = wallClockNow();
+  // While a sound is heard, its pictures are held back as far as the speaker plays behind the
+  // game, so that each is seen as the sound reaches the moment it was drawn.
+  const bool soundHeard = speaker_ != nullptr && soundEnd_ && now < *soundEnd_ + speaker_->lead();
+  const bool withTone = toneRevision_ == screen.revision();
+  pacer_.hold({screen.revision(), screen.picture(), screen.palette(),
+               soundHeard ? now + speaker_->lead() : now,
+               withTone ? std::optional(toneStart_) : std::nullopt});
 }
 
 bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) const {
@@ -110,34 +126,33 @@ bool SdlPlatform::canShowBefore(Cycles time, std::optional<Cycles> deadline) con
 }
 
 void SdlPlatform::showIfDue(std::optional<Cycles> deadline) {
-  if (!pictureWaiting_ && !redrawWaiting_) return;
+  const std::optional<Cycles> showTime = pacer_.nextShowTime();
   const Cycles start = wallClockNow();
-  if (start < nextShow_) return;
+  if (!showTime || start < *showTime) return;
   // A picture that would make the next tone request too late to join waits for a longer wait:
   // the sound goes on unbroken, and the picture is seen when there is time for it.
   if (!canShowBefore(start, deadline)) return;
-  if (pictureWaiting_) {
-    window_.show(screen_->picture(), screen_->palette());
-    shownRevision_ = screen_->revision();
+  const std::optional<PicturePacer::PendingPicture> picture = pacer_.takeShow(start);
+  if (picture) {
+    window_.show(picture->picture, picture->palette);
   } else {
     window_.redraw();
   }
-  pictureWaiting_ = redrawWaiting_ = false;
-  nextShow_ = start + refreshPeriod_;
   const Cycles shown = wallClockNow();
   // A recent high: a slow picture is remembered for a few pictures.
   showCost_ = std::max(shown - start, showCost_ - showCost_ / 4);
-  if (timings_ != nullptr) timings_->frameShown(shown);
+  if (timings_ != nullptr) timings_->frameShown(shown, picture ? picture->toneStart : std::nullopt);
 }
 
 void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
   showIfDue(deadline);
+  if (!deadline && timings_ != nullptr) timings_->keyWaitBegins();
   std::optional<Cycles> wake = deadline;
   // Woken for the picture only when it can still be shown before the deadline: a picture that
   // does not fit waits, asleep, for a later wait.
-  if ((pictureWaiting_ || redrawWaiting_) && nextShow_ > wallClockNow() &&
-      canShowBefore(nextShow_, deadline)) {
-    wake = std::min(deadline.value_or(nextShow_), nextShow_);
+  if (const std::optional<Cycles> showTime = pacer_.nextShowTime();
+      showTime && *showTime > wallClockNow() && canShowBefore(*showTime, deadline)) {
+    wake = std::min(deadline.value_or(*showTime), *showTime);
   }
   if (!wake) {
     // Should SDL fail to wait, a pause keeps the key wait from spinning.
@@ -154,7 +169,15 @@ void SdlPlatform::sleepUntil(std::optional<Cycles> deadline) {
 }
 
 void SdlPlatform::startTone(const Tone& tone) {
-  if (speaker_ != nullptr) speaker_->startTone(tone);
+  if (speaker_ == nullptr) return;
+  speaker_->startTone(tone);
+  if (timings_ != nullptr && tone.start != soundEnd_) timings_->soundStarted(tone.start);
+  soundEnd_ = tone.end();
+  // A tone goes with the picture drawn before it was asked for, if no tone had it yet.
+  if (screen_ != nullptr && screen_->revision() != toneRevision_) {
+    toneRevision_ = screen_->revision();
+    toneStart_ = tone.start;
+  }
 }
 
 void SdlPlatform::stopTones() {

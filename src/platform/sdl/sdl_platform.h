@@ -7,6 +7,7 @@
 
 #include "platform/audio/speaker.h"
 #include "platform/clock/frame_timings.h"
+#include "platform/sdl/picture_pacer.h"
 #include "services/platform.h"
 
 namespace zeltivor::sdl {
@@ -14,12 +15,13 @@ namespace zeltivor::sdl {
 class SdlWindow;
 
 // The game's outside world in a window: real time on the wall clock, keys from SDL's events,
-// the picture shown at most once per display refresh while the game waits, tones through the
-// speaker (or none).
+// the picture shown at most once per display refresh while the game waits (held back while a
+// sound plays, to be seen as it is heard), tones through the speaker (or none).
 class SdlPlatform final : public Platform {
  public:
-  // Without a speaker the game plays silently at the same pace; with `timings`, tells when the
-  // first picture appeared and how long each key took to show its effect. Where F12 saved the
+  // Without a speaker the game plays silently at the same pace; with `timings`, tells when each
+  // picture appeared, how long each key took to show its effect and to be heard, and how far the
+  // sound trails its pictures. Where F12 saved the
   // picture goes to `diagnostics`.
   SdlPlatform(SdlWindow& window, Speaker* speaker, FrameTimings* timings,
               std::ostream& diagnostics);
@@ -39,19 +41,20 @@ class SdlPlatform final : public Platform {
   void showIfDue(std::optional<Cycles> deadline);
   bool canShowBefore(Cycles time, std::optional<Cycles> deadline) const;
   void noteKeyArrived();
+  void reportSoundBeginning();
 
   SdlWindow& window_;
   Speaker* speaker_;
   FrameTimings* timings_;
   std::ostream& diagnostics_;
-  Cycles refreshPeriod_;
   const Screen* screen_ = nullptr;
-  bool pictureWaiting_ = false;  // the screen changed since it was last shown
-  bool redrawWaiting_ = false;   // the window needs the shown picture drawn again
-  bool altKeyTextDue_ = false;   // an Alt key was pressed; its character may follow as text
-  std::optional<std::uint64_t> shownRevision_;
-  Cycles nextShow_ = 0;
-  Cycles showCost_;  // a recent high of how long showing a picture takes
+  PicturePacer pacer_;
+  bool altKeyTextDue_ = false;  // an Alt key was pressed; its character may follow as text
+  Cycles showCost_;             // a recent high of how long showing a picture takes
+  // The end of the latest tone, and the picture the latest tone began with.
+  std::optional<Cycles> soundEnd_;
+  std::optional<std::uint64_t> toneRevision_;
+  Cycles toneStart_ = 0;
 };
 
 }  // namespace zeltivor::sdl

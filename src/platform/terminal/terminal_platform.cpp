@@ -76,7 +76,7 @@ void TerminalPlatform::stopTones() {
 }
 
 Cycles TerminalPlatform::toneJoinWindow() {
-  return speaker_ != nullptr ? speaker_->lead() : 0;
+  return ToneJoinSlack;
 }
 
 void TerminalPlatform::handleSignals() {

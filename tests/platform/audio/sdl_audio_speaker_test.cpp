@@ -96,6 +96,36 @@ TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
   EXPECT_LT(sounds[0].length, testing::samplesIn(64 * CyclesPer32ndTick, sampleRate));
 }
 
+TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  ASSERT_NE(speaker, nullptr) << diagnostics.str();
+  const Cycles oneSample = TimerHz / speaker->sampleRate() + 1;
+  EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
+  for (int sound = 0; sound < 2; ++sound) {
+    SCOPED_TRACE(sound);
+    // Two joined tones make one sound with one beginning.
+    const Cycles start = wallClockNow();
+    speaker->startTone({start, 990, FrameTone});
+    speaker->startTone({start + FrameTone, 980, FrameTone});
+    std::this_thread::sleep_until(wallClockTimeAt(start + 2 * FrameTone + speaker->lead()) +
+                                  std::chrono::milliseconds(200));
+    const auto beginning = speaker->takeSoundBeginning();
+    ASSERT_TRUE(beginning.has_value());
+    // Heard where the speaker placed it, as far behind the timeline as it plays, or later by
+    // what the disk driver lags behind real time on a busy machine; handed over within one
+    // buffer (the lead less the slack) before it is heard, and no sooner than the slack that
+    // lets late requests join.
+    const Cycles buffer = speaker->lead() - ToneJoinSlack;
+    EXPECT_GE(beginning->heard, start + speaker->lead() - oneSample);
+    EXPECT_LT(beginning->heard, start + 2 * speaker->lead());
+    EXPECT_LE(beginning->handedOver, beginning->heard);
+    EXPECT_LT(beginning->heard - beginning->handedOver, buffer);
+    EXPECT_GE(beginning->handedOver, start + ToneJoinSlack - oneSample);
+    EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
+  }
+}
+
 // The loudest sample of one 440 Hz tone played at the given volume.
 int peakAt(std::optional<int> volume) {
   std::ostringstream diagnostics;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "services/screen.h"
+#include "services/timeline.h"
+
+namespace zeltivor::sdl {
+
+// When the window shows its pictures: at most one a display refresh, on a steady grid of
+// refreshes while pictures keep coming, each no earlier than it is due and in the order drawn.
+// Times are the wall clock's.
+class PicturePacer {
+ public:
+  struct PendingPicture {
+    std::uint64_t revision = 0;
+    Picture picture{};
+    int palette = 0;
+    Cycles due = 0;
+    std::optional<Cycles> toneStart;  // of the tone that began with it, if one did
+  };
+
+  explicit PicturePacer(Cycles refreshPeriod) : refreshPeriod_(refreshPeriod) {}
+
+  // The screen revision of the newest picture held or shown, if any.
+  std::optional<std::uint64_t> newestRevision() const;
+  // A picture to show once it is due, and never before those held before it.
+  void hold(PendingPicture picture);
+  // The window needs the shown picture drawn again.
+  void redrawWanted() { redrawWanted_ = true; }
+  // When the next show may be, if a picture or a redraw waits.
+  std::optional<Cycles> nextShowTime() const;
+  // A show that starts at `now`, no earlier than nextShowTime(): the latest picture due, which
+  // replaces those before it, or none when only a redraw is wanted. The next refresh of the
+  // grid follows from it.
+  std::optional<PendingPicture> takeShow(Cycles now);
+
+ private:
+  Cycles refreshPeriod_;
+  std::deque<PendingPicture> held_;  // in the order drawn
+  std::optional<std::uint64_t> shownRevision_;
+  bool redrawWanted_ = false;
+  Cycles nextRefresh_ = 0;
+};
+
+}  // namespace zeltivor::sdl

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "services/screen.h"
@@ -118,26 +119,18 @@ Shown resultOnStatusLine(const Screen& screen) {
   return Shown::Nothing;
 }
 
-// Checks the game at each event that shows it to the player, then passes the event on to the
-// headless trace.
+// Checks the game at each event that shows it to the player.
 class CheckingObserver final : public RunObserver {
  public:
-  explicit CheckingObserver(headless::HeadlessPlatform& headless) : headless_(headless) {}
   void watch(const GameFlow& flow) { flow_ = &flow; }
 
   void keyTaken(const Key& key) override {
     if (flow_->state() == GameState::FirstMoverQuestion) humanFirst_ = key != "N" && key != "n";
-    headless_.keyTaken(key);
-  }
-  void keyPollFoundNothing() override { headless_.keyPollFoundNothing(); }
-  void toneRequested(int frequencyHz, int durationIn32ndTicks) override {
-    headless_.toneRequested(frequencyHz, durationIn32ndTicks);
   }
 
   void keyWaitBegins(const Screen& screen) override {
     checkTextGrid(screen);
     checkBoard();
-    headless_.keyWaitBegins(screen);
   }
 
   void textRowChanged(int row, const Screen& screen) override {
@@ -150,14 +143,12 @@ class CheckingObserver final : public RunObserver {
         result_ = shown;
       }
     }
-    headless_.textRowChanged(row, screen);
   }
 
   void programEnds(const Screen& screen) override {
     require(!ended_, "the program ended twice");
     ended_ = true;
     require(screen.mode() == DisplayMode::Text80, "the program ended in graphics mode");
-    headless_.programEnds(screen);
   }
 
  private:
@@ -219,7 +210,6 @@ class CheckingObserver final : public RunObserver {
     }
   }
 
-  headless::HeadlessPlatform& headless_;
   const GameFlow* flow_ = nullptr;
   bool humanFirst_ = true;
   Shown result_ = Shown::Nothing;
@@ -252,8 +242,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream trace;
   headless::HeadlessPlatform headless(
       {headless::typedAhead(keysFromBytes(data, size)), &trace, std::nullopt});
-  CheckingObserver checker(headless);
-  ZeltivorRun run(headless, &checker);
+  CheckingObserver checker;
+  // The checks first, the trace last: running out of keys ends the run from its event.
+  RunObservers observers;
+  observers.add(checker);
+  observers.add(headless);
+  ZeltivorRun run(headless, &observers);
   checker.watch(run.flow());
   run.play();  // to its exit, or until the keys ran out: both normal ends for a scripted run
   checkTraceEnd(trace.str());

@@ -40,12 +40,19 @@ void checkRoundTrip(const std::vector<GameRecord>& games) {
 void checkPlayback(const GameRecord& game) {
   std::ostringstream diagnostics, trace, errors;
   RecordReplay replay(game, diagnostics);
+  std::vector<GameRecord> recorded;
+  GameRecorder recorder(game.program, game.date,
+                        [&recorded](const GameRecord& again) { recorded.push_back(again); });
+  RunObservers watchers;
+  watchers.add(replay);
+  watchers.add(recorder);
   const int code = headless::runHeadless(
-      {"", {}, true, {}, {}, &replay, [&replay] { return replay.takeKey(); }}, trace, errors);
+      {"", {}, true, {}, {}, &watchers, [&replay] { return replay.takeKey(); }}, trace, errors);
   require(code == 0, "a replay ended with an error");
-  const std::string said = diagnostics.str();
-  require(replay.faithful() == said.empty(),
-          "a replay strayed without saying so, or the other way");
+  if (replay.faithful()) {
+    require(!recorded.empty() && recorded.front() == game,
+            "a replay that went as recorded is recorded again as another game");
+  }
   const std::string lines = trace.str();
   require(lines.ends_with("\nexit\n") || lines.ends_with("\nend\n"), "a replay did not end");
 }

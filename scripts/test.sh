@@ -22,7 +22,7 @@ echo "== plain build"
 run_suite debug
 echo "== the web page in headless Chromium"
 tests/e2e/web-e2e.sh build/src/zeltivor
-echo "== fuzzing the key scripts for a bounded time"
+echo "== fuzzing the key scripts and the game records for a bounded time"
 scripts/fuzz.sh 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite sanitize

@@ -20,8 +20,8 @@ const std::string_view UsageText =
     "                     displays; keys from a terminal or a pipe\n"
     "  --square-pixels    window: square pixels instead of the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
-    "  --mute             window or terminal: no sound\n"
-    "  --volume N         window or terminal: loudness from 0 to 100 (default 40)\n"
+    "  --mute             window, terminal or text: no sound\n"
+    "  --volume N         window, terminal or text: loudness, 0 to 100 (default 40)\n"
     "  --speak            say every text the game shows, and your own moves, through\n"
     "                     the speech service (speech-dispatcher); F1 at your turn\n"
     "                     says the board\n"
@@ -90,13 +90,18 @@ std::optional<CommandLineError> misplacedOption(const CommandLine& line,
   return std::nullopt;
 }
 
-std::optional<int> parseVolume(std::string_view text) {
-  int volume = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
-  if (error != std::errc{} || end != text.data() + text.size() || volume < 0 || volume > 100) {
+// More games than a record file may hold (it is at most 16 MiB).
+constexpr int MostGamesOfAFile = 999'999;
+
+// A whole number from `lowest` to `highest`, written in decimal digits and nothing else.
+std::optional<int> parseWholeNumber(std::string_view text, int lowest, int highest) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size() || text.starts_with('-') ||
+      number < lowest || number > highest) {
     return std::nullopt;
   }
-  return volume;
+  return number;
 }
 
 // --game picks a game of the replay file; a replay types its own keys.
@@ -104,13 +109,13 @@ std::optional<CommandLineError> checkReplayChoice(CommandLine& line,
                                                   const std::optional<std::string>& game,
                                                   bool keysGiven) {
   if (game && !line.replayFile) return CommandLineError{"--game goes with --replay"};
-  if (keysGiven && line.replayFile)
-    return CommandLineError{"--replay types its own keys: no --keys"};
+  if (keysGiven && line.replayFile) {
+    return CommandLineError{"--replay types its own keys: no --keys or --keys-file"};
+  }
   if (!game) return std::nullopt;
-  const bool digitsOnly = !game->empty() && game->size() <= 6 &&
-                          game->find_first_not_of("0123456789") == std::string::npos;
-  line.replayGame = digitsOnly ? std::stoi(*game) : 0;
-  if (line.replayGame < 1) return CommandLineError{"--game needs a game number from 1"};
+  const auto number = parseWholeNumber(*game, 1, MostGamesOfAFile);
+  if (!number) return CommandLineError{"--game needs a game number from 1"};
+  line.replayGame = *number;
   return std::nullopt;
 }
 
@@ -153,7 +158,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
        }},
       {"--volume",
        [&](std::string_view value) -> std::optional<CommandLineError> {
-         line.volume = parseVolume(value);
+         line.volume = parseWholeNumber(value, 0, 100);
          if (!line.volume) return CommandLineError{"--volume takes a whole number from 0 to 100"};
          return std::nullopt;
        }},
@@ -195,7 +200,9 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   }
   if (line.help || line.version) return line;
   if (auto error = misplacedOption(line, given)) return *error;
-  if (auto error = checkReplayChoice(line, gameGiven, given.contains("--keys"))) return *error;
+  if (auto error = checkReplayChoice(line, gameGiven,
+                                     given.contains("--keys") || given.contains("--keys-file")))
+    return *error;
   return line;
 }
 

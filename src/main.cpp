@@ -41,8 +41,8 @@ int play(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
     case FrontEndChoice::Headless:
       return playHeadless(line, watcher, replay);
     case FrontEndChoice::Text:
-      return zeltivor::text::runTextFrontEnd({line.mute, watcher, replay == nullptr}, std::cout,
-                                             std::cerr);
+      return zeltivor::text::runTextFrontEnd({line.mute, line.volume, watcher, replay == nullptr},
+                                             std::cout, std::cerr);
     case FrontEndChoice::Terminal:
       return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume, watcher}, std::cerr);
     case FrontEndChoice::Window:
@@ -101,6 +101,5 @@ int main(int argc, char** argv) {
   zeltivor::RunObservers watchers;
   if (records.watcher() != nullptr) watchers.add(*records.watcher());
   if (announcer) watchers.add(*announcer);
-  const bool watched = records.watcher() != nullptr || announcer;
-  return play(line, watched ? &watchers : nullptr, records.replay());
+  return play(line, &watchers, records.replay());
 }

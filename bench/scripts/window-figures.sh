@@ -63,9 +63,9 @@ start_reference() {
 }
 
 # Plays the title page, a key wait and ten drops in one program; its report goes to $1.log and
-# its CPU shares to $1.cpu.
+# its CPU shares to $1.cpu; $2 is its status on SIGTERM.
 play_drops() {
-  local name=$1 first_keys=$2
+  local name=$1 terminated=$2 first_keys=$3
   sleep 1
   local flicker waiting
   flicker=$(cpu_percent "$game_pid" 10)
@@ -77,17 +77,17 @@ play_drops() {
     sleep 1.5
   done
   kill "$game_pid"
-  expect_exit 3 0 "SIGTERM"
+  expect_exit 3 "$terminated" "SIGTERM"
   cp "$work/zeltivor.log" "$work/$name.log"
   echo "$flicker $waiting" >"$work/$name.cpu"
 }
 
 step "the game in its first window: title page, key wait, ten drops"
 start_window
-play_drops game "a a a a b"
+play_drops game 143 "a a a a b"
 step "the minimal SDL program in a window of the same size: the same"
 start_reference
-play_drops reference "a"
+play_drops reference 0 "a"
 
 # Median and highest of the figures of the report lines that start with the given words.
 median_and_most() {

@@ -30,7 +30,7 @@ for run in 1 2 3 4 5; do
   wait_for 5 has_picture || fail "no first picture reported"
   grep '^timing: first picture' "$work/zeltivor.log" | sed "s/^timing:/  run $run:/"
   kill "$game_pid"
-  expect_exit 3 0 "SIGTERM"
+  expect_exit 3 143 "SIGTERM"
 done
 
 step "CPU while the title page flickers (10 s)"
@@ -54,7 +54,7 @@ done
 echo "  $(summarise 'key to picture') (limit one display refresh, 16.7 ms at 60 Hz)"
 echo "  each: $(grep '^timing: key to picture' "$work/zeltivor.log" | awk '{printf "%.1f ", $(NF - 1)}')"
 kill "$game_pid"
-expect_exit 3 0 "SIGTERM"
+expect_exit 3 143 "SIGTERM"
 
 awk -v f="$flicker" -v w="$waiting" 'BEGIN {exit !(f < 5 && w < 1)}' ||
   fail "over a limit: flicker $flicker %, waiting $waiting %"

@@ -37,6 +37,11 @@ class ZeltivorRun {
   GameFlow flow_;
 };
 
+// The status of a program that a signal ended, as shells report it: 128 + the signal.
+constexpr int exitStatusForSignal(int signal) {
+  return 128 + signal;
+}
+
 // A whole run when nothing but its end is wanted.
 RunEnd playZeltivor(Platform& platform, RunObserver* observer = nullptr);
 

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <utility>
 
+#include "board/board.h"
+#include "services/random.h"
+
 namespace zeltivor::records {
 
 namespace {
 
-constexpr int Columns = 8;
-constexpr int ColumnCapacity = 8;
 constexpr std::size_t MoveTextWidth = 79;
 
 constexpr std::array<std::pair<Side, std::string_view>, 2> SideNames{{
@@ -72,8 +73,9 @@ const std::array<TagRule, 5> TagRules{{
        std::uint32_t state = 0;
        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), state);
        if (error != std::errc{} || end != value.data() + value.size() || value.empty() ||
-           state >= RandomStates) {
-         return "RandomState is a whole number from 0 to " + std::to_string(RandomStates - 1);
+           state >= RandomGenerator::StateCount) {
+         return "RandomState is a whole number from 0 to " +
+                std::to_string(RandomGenerator::StateCount - 1);
        }
        game.randomState = state;
        return std::nullopt;
@@ -241,11 +243,11 @@ class RecordParser {
       awaitingNumber_ = false;
       return std::nullopt;
     }
-    if (token.size() != 1 || token[0] < '1' || token[0] > '0' + Columns) {
+    if (token.size() != 1 || token[0] < '1' || token[0] > '0' + BoardColumns) {
       return fault("'" + std::string(token) + "' is not a column from 1 to 8");
     }
     const int column = token[0] - '0';
-    if (heights_[column - 1] == ColumnCapacity) {
+    if (heights_[column - 1] == BoardRows) {
       return fault("move " + std::to_string(game_.columns.size() + 1) + " plays column " +
                    std::string(token) + ", which is full by then");
     }
@@ -259,17 +261,15 @@ class RecordParser {
   int number_ = 0;
   GameRecord game_;
   std::array<bool, TagRules.size()> tagsSeen_{};
-  std::array<int, Columns> heights_{};
+  ColumnHeights heights_{};
   bool awaitingNumber_ = true;
   std::vector<GameRecord> games_;
 };
 
 }  // namespace
 
-Side moverOf(const GameRecord& record, std::size_t moveIndex) {
-  const bool firstMovers = moveIndex % 2 == 0;
-  if (firstMovers) return record.firstMover;
-  return record.firstMover == Side::Human ? Side::Computer : Side::Human;
+std::string_view sideName(Side side) {
+  return nameOf(SideNames, side);
 }
 
 std::string formatRecord(const GameRecord& record) {
@@ -279,7 +279,7 @@ std::string formatRecord(const GameRecord& record) {
   };
   tag("Program", record.program);
   tag("Date", record.date);
-  tag("FirstMover", nameOf(SideNames, record.firstMover));
+  tag("FirstMover", sideName(record.firstMover));
   tag("RandomState", std::to_string(record.randomState));
   tag("Result", nameOf(OutcomeNames, record.result));
   text += '\n';

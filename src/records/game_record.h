@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -10,8 +11,6 @@ namespace zeltivor::records {
 
 enum class Side { Human, Computer };
 enum class Outcome { HumanWins, ComputerWins, Tie };
-
-inline constexpr std::uint32_t RandomStates = 1u << 24;
 
 // One finished game: enough to play it back move for move, the computer's replies included.
 struct GameRecord {
@@ -25,8 +24,8 @@ struct GameRecord {
   friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };
 
-// The side that made the move at this index (from 0) of a game.
-Side moverOf(const GameRecord& record, std::size_t moveIndex);
+// "human" or "computer", as a record names a side.
+std::string_view sideName(Side side);
 
 // One game in the text format, ending with a blank line, so that games appended one after the
 // other read as a file of games.

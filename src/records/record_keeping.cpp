@@ -10,7 +10,6 @@ RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
   if (settings.replay) {
     replay_.emplace(std::move(*settings.replay), diagnostics);
     watchers_.add(*replay_);
-    active_ = true;
   }
   if (settings.recordFile) {
     // A game that cannot be written is said once a game; play goes on.
@@ -21,7 +20,6 @@ RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
                         }
                       });
     watchers_.add(*recorder_);
-    active_ = true;
   }
 }
 

@@ -26,7 +26,7 @@ class RecordKeeping {
   RecordKeeping& operator=(const RecordKeeping&) = delete;
 
   // What hears of the run, or none when there is neither a record nor a replay.
-  RunWatcher* watcher() { return active_ ? &watchers_ : nullptr; }
+  RunWatcher* watcher() { return replay_ || recorder_ ? &watchers_ : nullptr; }
   // The replay, if there is one.
   RecordReplay* replay() { return replay_ ? &*replay_ : nullptr; }
 
@@ -34,7 +34,6 @@ class RecordKeeping {
   std::optional<GameRecorder> recorder_;
   std::optional<RecordReplay> replay_;
   RunObservers watchers_;
-  bool active_ = false;
 };
 
 // Today's date as a record gives it, YYYY-MM-DD in local time.

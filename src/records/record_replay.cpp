@@ -1,7 +1,6 @@
 #include "records/record_replay.h"
 
 #include "game/zeltivor_run.h"
-#include "records/game_recorder.h"
 
 namespace zeltivor::records {
 
@@ -11,10 +10,6 @@ namespace {
 const Key TitlePageKey = " ";
 const Key Yes = "y";
 const Key No = "n";
-
-std::string_view sideName(Side side) {
-  return side == Side::Human ? "human" : "computer";
-}
 
 std::string_view outcomeWords(Outcome outcome) {
   switch (outcome) {
@@ -38,14 +33,13 @@ RecordReplay::RecordReplay(GameRecord record, std::ostream& diagnostics)
     : record_(std::move(record)), diagnostics_(diagnostics) {}
 
 void RecordReplay::attach(ZeltivorRun& run) {
-  run_ = &run;
+  MoveWatcher::attach(run);
   run.resumeRandomSequence(record_.randomState);
 }
 
-void RecordReplay::keyWaitBegins(const Screen& /*screen*/) {
-  noticeMove();
+void RecordReplay::keyWaitIn(GameState state) {
   if (strayed_) return;
-  switch (run_->flow().state()) {
+  switch (state) {
     case GameState::GameSetup:
       ready_ = TitlePageKey;
       break;
@@ -64,7 +58,7 @@ void RecordReplay::keyWaitBegins(const Screen& /*screen*/) {
         return stray("the game ends with move " + std::to_string(played_) +
                      ", but the record goes on to move " + std::to_string(record_.columns.size()));
       }
-      const Outcome outcome = outcomeOf(run_->flow().variables().board, record_.columns.back());
+      const Outcome outcome = outcomeOf(run().flow().variables().board, record_.columns.back());
       if (outcome != record_.result) {
         return stray("the game ends in " + std::string(outcomeWords(outcome)) +
                      ", the record says " + std::string(outcomeWords(record_.result)));
@@ -78,14 +72,6 @@ void RecordReplay::keyWaitBegins(const Screen& /*screen*/) {
   }
 }
 
-void RecordReplay::textRowChanged(int /*row*/, const Screen& /*screen*/) {
-  noticeMove();
-}
-
-void RecordReplay::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {
-  noticeMove();
-}
-
 Platform& RecordReplay::platformFor(Platform& frontEnd) {
   return paced_.emplace(frontEnd, *this, PacedReplay::WatchablePause);
 }
@@ -94,16 +80,15 @@ std::optional<Key> RecordReplay::takeKey() {
   return std::exchange(ready_, std::nullopt);
 }
 
-void RecordReplay::noticeMove() {
-  const auto move = moves_.newMove(run_->flow().variables().board);
-  if (!move || strayed_) return;
-  const Side mover = move->piece == HumanPiece ? Side::Human : Side::Computer;
+void RecordReplay::moveMade(const MoveTracker::Move& move) {
+  if (strayed_) return;
+  const Side mover = move.piece == HumanPiece ? Side::Human : Side::Computer;
   if (played_ == record_.columns.size()) {
     return stray("the " + std::string(sideName(mover)) + " plays column " +
-                 std::to_string(move->column) + " after the record's last move");
+                 std::to_string(move.column) + " after the record's last move");
   }
-  if (move->column != record_.columns[played_]) {
-    return stray(moveName(played_) + ": the computer plays column " + std::to_string(move->column) +
+  if (move.column != record_.columns[played_]) {
+    return stray(moveName(played_) + ": the computer plays column " + std::to_string(move.column) +
                  ", the record has column " + std::to_string(record_.columns[played_]) +
                  " (a record of a different program?)");
   }

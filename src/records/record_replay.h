@@ -4,9 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "game/run_watcher.h"
 #include "records/game_record.h"
-#include "records/move_tracker.h"
+#include "records/move_watcher.h"
 #include "records/paced_replay.h"
 #include "services/keys.h"
 
@@ -16,15 +15,12 @@ namespace zeltivor::records {
 // for (any key for a title page, the first mover's answer, the human's columns, and no to
 // another game), and it checks every move the game makes against the record. When the game
 // strays from the record it says so once and types no more keys.
-class RecordReplay final : public RunWatcher {
+class RecordReplay final : public MoveWatcher {
  public:
   RecordReplay(GameRecord record, std::ostream& diagnostics);
 
   // Sets the random sequence where it stood when the recorded game began.
   void attach(ZeltivorRun& run) override;
-  void keyWaitBegins(const Screen& screen) override;
-  void textRowChanged(int row, const Screen& screen) override;
-  void toneRequested(int frequencyHz, int durationIn32ndTicks) override;
 
   // In a front end, the replay's keys come at a watchable pace.
   Platform& platformFor(Platform& frontEnd) override;
@@ -37,13 +33,12 @@ class RecordReplay final : public RunWatcher {
   bool faithful() const { return !strayed_; }
 
  private:
-  void noticeMove();
+  void moveMade(const MoveTracker::Move& move) override;
+  void keyWaitIn(GameState state) override;
   void stray(const std::string& why);
 
   GameRecord record_;
   std::ostream& diagnostics_;
-  const ZeltivorRun* run_ = nullptr;
-  MoveTracker moves_;
   std::size_t played_ = 0;  // moves of the record seen on the board
   std::optional<Key> ready_;
   bool strayed_ = false;

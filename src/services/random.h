@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace zeltivor {
@@ -9,13 +10,18 @@ namespace zeltivor {
 class RandomGenerator {
  public:
   static constexpr std::uint32_t StartState = 5;
+  // The number of states: 2^24.
+  static constexpr std::uint32_t StateCount = 1u << 24;
 
   // The next value u, 0 <= u < 1, exactly state / 2^24.
   float randomUnit();
   std::uint32_t state() const { return state_; }
-  // Goes on from a state seen before (taken modulo 2^24), so that a recorded game can be played
-  // again from where the sequence stood when it began.
-  void resumeFrom(std::uint32_t state) { state_ = state % (1u << 24); }
+  // Goes on from a state seen before, so that a recorded game can be played again from where
+  // the sequence stood when it began.
+  void resumeFrom(std::uint32_t state) {
+    assert(state < StateCount);
+    state_ = state;
+  }
 
  private:
   std::uint32_t state_ = StartState;

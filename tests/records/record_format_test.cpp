@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/game_record.h"
+#include "services/random.h"
 
 namespace zeltivor::records {
 namespace {
@@ -22,8 +23,9 @@ GameRecord humanWinsInSeven() {
 
 // A full board: every column filled bottom to top, column after column.
 GameRecord tieOfSixtyFourMoves() {
-  GameRecord record{"zeltivor 1.0.0", "2026-12-21", Side::Computer,
-                    RandomStates - 1, {},           Outcome::Tie};
+  GameRecord record{
+      "zeltivor 1.0.0", "2026-12-21", Side::Computer, RandomGenerator::StateCount - 1, {},
+      Outcome::Tie};
   for (int column = 1; column <= 8; ++column)
     record.columns.insert(record.columns.end(), 8, column);
   return record;
@@ -148,15 +150,6 @@ TEST(RecordFormatTest, AHugeFileIsRefusedAtTheLineThatCrossesTheLimit) {
   EXPECT_NE(error.message.find("larger than 16 MiB"), std::string::npos) << error.message;
   const auto linesBefore = std::count(text.begin(), text.begin() + MaxRecordFileBytes, '\n');
   EXPECT_EQ(error.line, linesBefore + 1);
-}
-
-TEST(RecordFormatTest, MoversAlternateFromTheFirstMover) {
-  GameRecord record = humanWinsInSeven();
-  EXPECT_EQ(moverOf(record, 0), Side::Human);
-  EXPECT_EQ(moverOf(record, 1), Side::Computer);
-  record.firstMover = Side::Computer;
-  EXPECT_EQ(moverOf(record, 0), Side::Computer);
-  EXPECT_EQ(moverOf(record, 7), Side::Human);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/audio/alsa_messages.h"
 #include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
 
@@ -19,19 +20,11 @@ namespace {
 // disk driver) at the pace of real time, so that the tones of one sound stay within the slack.
 constexpr int WantedSampleRate = 32000;
 constexpr int WantedBufferSamples = 256;
-// Full scale at the loudest is a harsh square wave; half of it at volume 100, and the volume
-// counted on a square law, close to how loud it sounds.
-constexpr double LoudestAmplitude = 16384.0;
-
-std::int16_t amplitudeFor(int volumePercent) {
-  const double share = std::clamp(volumePercent, 0, 100) / 100.0;
-  return static_cast<std::int16_t>(std::lround(LoudestAmplitude * share * share));
-}
-
 }  // namespace
 
 std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics,
                                                        std::optional<int> volumePercent) {
+  silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     diagnostics << "zeltivor: no sound (" << SDL_GetError() << "); playing silently\n";
     return nullptr;
@@ -55,7 +48,7 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
   }
   speaker->device_ = device;
   speaker->renderer_ = std::make_unique<SquareWaveRenderer>(
-      obtained.freq, amplitudeFor(volumePercent.value_or(DefaultVolume)));
+      obtained.freq, amplitudeFor(volumePercent.value_or(DefaultVolumePercent)));
   // A tone asked for now is first needed by the device's next request, at most one buffer
   // from now; the slack lets the request for the next tone come late.
   speaker->lead_ = obtained.samples * TimerHz / obtained.freq + ToneJoinSlack;

@@ -17,9 +17,6 @@ class SquareWaveRenderer;
 // as a square wave. Needs no window, so the terminal sounds through it too.
 class SdlAudioSpeaker final : public Speaker {
  public:
-  // A comfortable loudness for a square wave.
-  static constexpr int DefaultVolume = 40;
-
   // Opens the audio device, at a loudness from 0 (silent) to 100, or the default one. Without
   // a device, writes one line to `diagnostics` and returns null.
   static std::unique_ptr<SdlAudioSpeaker> open(std::ostream& diagnostics,

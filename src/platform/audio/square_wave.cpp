@@ -21,6 +21,12 @@ double squareWaveIntegral(double phase) {
 
 }  // namespace
 
+std::int16_t amplitudeFor(int volumePercent) {
+  constexpr double LoudestAmplitude = 16384.0;
+  const double share = std::clamp(volumePercent, 0, 100) / 100.0;
+  return static_cast<std::int16_t>(std::lround(LoudestAmplitude * share * share));
+}
+
 SquareWaveRenderer::SquareWaveRenderer(int sampleRate, std::int16_t amplitude)
     : sampleRate_(sampleRate),
       amplitude_(amplitude),

@@ -15,6 +15,13 @@ namespace zeltivor {
 // phase. Between sounds the output is exact zeros and within a sound never zero, and every
 // sound fades in and out over a millisecond, inside its duration, so that it neither starts
 // nor stops with a click.
+// A comfortable loudness for a square wave, from 0 (silent) to 100.
+inline constexpr int DefaultVolumePercent = 40;
+
+// The amplitude of a loudness from 0 to 100: full scale is a harsh square wave, so half of it
+// at 100, the volume counted on a square law, close to how loud it sounds.
+std::int16_t amplitudeFor(int volumePercent);
+
 class SquareWaveRenderer {
  public:
   SquareWaveRenderer(int sampleRate, std::int16_t amplitude);

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "game/zeltivor_run.h"
-#include "platform/audio/alsa_messages.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/sdl/sdl_platform.h"
@@ -21,7 +20,6 @@ namespace zeltivor::sdl {
 namespace {
 
 constexpr int Failure = 1;
-constexpr int SignalExitBase = 128;
 
 // SDL turns SIGINT and SIGTERM into a request to quit, as closing the window is; which signal
 // came is noted here first, so that the program ends with the status that signal gives.
@@ -32,10 +30,8 @@ constexpr int QuitSignals[2] = {SIGINT, SIGTERM};
 void noteStopSignal(int signal) {
   if (stopSignal == 0) stopSignal = signal;
   for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
-    if (QuitSignals[i] == signal && sdlHandlers[i].sa_handler != SIG_DFL &&
-        sdlHandlers[i].sa_handler != SIG_IGN) {
-      sdlHandlers[i].sa_handler(signal);
-    }
+    // Only SDL's own handlers are wrapped, never the default or an ignored signal.
+    if (QuitSignals[i] == signal) sdlHandlers[i].sa_handler(signal);
   }
 }
 
@@ -62,7 +58,7 @@ class StopSignalWatch {
   StopSignalWatch& operator=(const StopSignalWatch&) = delete;
 
   // The exit status for how the run ended: a signal's, or 0 for a closed window or the end.
-  int exitStatus() const { return stopSignal != 0 ? SignalExitBase + stopSignal : 0; }
+  int exitStatus() const { return stopSignal != 0 ? exitStatusForSignal(stopSignal) : 0; }
 };
 
 // SDL's video, set up for as long as the window needs it.
@@ -142,7 +138,6 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
     return Failure;
   }
   const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
-  if (!options.mute) silenceAlsaMessages();
   const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(diagnostics);

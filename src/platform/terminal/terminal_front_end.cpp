@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "game/zeltivor_run.h"
-#include "platform/audio/alsa_messages.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/terminal/curses_terminal.h"
@@ -24,8 +23,6 @@
 namespace zeltivor::terminal {
 
 namespace {
-
-constexpr int SignalExitBase = 128;
 
 ColourDepth colourDepthOf(const CursesTerminal& terminal) {
   const char* colorTerm = std::getenv("COLORTERM");
@@ -40,7 +37,6 @@ bool localeIsUtf8() {
 int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::ostream& held,
                    std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
-  if (!options.mute) silenceAlsaMessages();
   const std::unique_ptr<SdlAudioSpeaker> speaker =
       options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   TerminalSignals signals(STDOUT_FILENO);
@@ -57,7 +53,7 @@ int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::o
   if (playZeltivorWatched(platform, options.watcher) == RunEnd::Stopped) {
     if (platform.stopSignal()) {
       terminal->giveBackAtOnce();
-      return SignalExitBase + *platform.stopSignal();
+      return exitStatusForSignal(*platform.stopSignal());
     }
     if (platform.terminalLost()) {
       terminal->giveBackAtOnce();

@@ -16,8 +16,6 @@ namespace zeltivor::text {
 
 namespace {
 
-constexpr int SignalExitBase = 128;
-
 // A terminal on standard input sends each key as it is pressed, unechoed, for as long as this
 // lives; Ctrl+C still interrupts. Input from a pipe is left alone.
 class KeysOneByOne {
@@ -43,7 +41,7 @@ class KeysOneByOne {
 
 int playAsText(const TextOptions& options, std::ostream& out, std::ostream& diagnostics) {
   const std::unique_ptr<SdlAudioSpeaker> speaker =
-      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics);
+      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   terminal::TerminalSignals signals(STDIN_FILENO);
   const KeysOneByOne keys;
   TextPlatform platform(STDIN_FILENO, signals, speaker.get(), options.endWithInput);
@@ -54,7 +52,7 @@ int playAsText(const TextOptions& options, std::ostream& out, std::ostream& diag
   observers.add(platform);
   playZeltivorWatched(platform, &observers);
   out.flush();
-  if (platform.stopSignal()) return SignalExitBase + *platform.stopSignal();
+  if (platform.stopSignal()) return exitStatusForSignal(*platform.stopSignal());
   return 0;
 }
 

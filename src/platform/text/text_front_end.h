@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 #include "game/run_watcher.h"
@@ -8,6 +9,7 @@ namespace zeltivor::text {
 
 struct TextOptions {
   bool mute = false;
+  std::optional<int> volume;      // 0 to 100, or the speaker's default
   RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech, a replay
   bool endWithInput = true;       // false when the watcher types keys too (a replay)
 };

@@ -77,7 +77,7 @@ void TextPlatform::stopTones() {
 }
 
 Cycles TextPlatform::toneJoinWindow() {
-  return speaker_ != nullptr ? speaker_->lead() : 0;
+  return ToneJoinSlack;
 }
 
 void TextPlatform::handleSignals() {

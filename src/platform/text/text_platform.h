@@ -31,8 +31,6 @@ class TextPlatform final : public Platform, public RunObserver {
 
   // The signal that stopped the run, if one did.
   std::optional<int> stopSignal() const { return stopSignal_; }
-  // Set when the input had no more keys for a game still waiting for one.
-  bool inputEnded() const { return inputEnded_; }
 
  private:
   void readInput(KeyQueue& keys);

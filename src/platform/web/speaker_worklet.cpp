@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int16_t Amplitude = 6000;
 // The worklet renders 128 samples at a time; this leaves room for any other block size.
 std::array<std::int16_t, 4096> samples{};
 std::optional<zeltivor::SquareWaveRenderer> renderer;
@@ -26,7 +25,7 @@ zeltivor::Cycles cycles(double value) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void speaker_start(int sampleRate) {
-  renderer.emplace(sampleRate, Amplitude);
+  renderer.emplace(sampleRate, zeltivor::amplitudeFor(zeltivor::DefaultVolumePercent));
 }
 
 EMSCRIPTEN_KEEPALIVE void speaker_add_tone(double start, int frequencyHz, double duration) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/sound_analysis.h"
+#include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
 
 namespace zeltivor {
@@ -153,7 +154,7 @@ TEST_F(SpeakerOnDiskDriver, VolumeSetsTheLoudness) {
   EXPECT_EQ(silent, 1);
   EXPECT_LT(quiet, usual);
   EXPECT_LT(usual, loudest);
-  EXPECT_EQ(usual, peakAt(SdlAudioSpeaker::DefaultVolume));
+  EXPECT_EQ(usual, peakAt(DefaultVolumePercent));
   // Even the loudest square wave leaves room below full scale.
   EXPECT_LE(loudest, 32767 / 2 + 1);
 }

@@ -94,7 +94,8 @@ TEST(CommandLineTest, MistakesAreErrors) {
       {"--replay", "f", "--game", "-1"},
       {"--replay", "f", "--game", "9999999"},
       {"--replay", "f", "--game", ""},
-      {"--headless", "--replay", "f", "--keys", "abc"}};
+      {"--headless", "--replay", "f", "--keys", "abc"},
+      {"--headless", "--replay", "f", "--keys-file", "keys.txt"}};
   for (const auto& arguments : mistakes) {
     const auto parsed = parse(arguments);
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << arguments.front();

@@ -84,7 +84,7 @@ done <<'CASES'
 1|1|cannot write the trace: standard output is closed|"$program" --headless --keys abcdn --trace >&-
 1|1|cannot write the trace: Broken pipe|trap '' PIPE; "$program" --headless --keys abcdy12345678n --trace | (exec 0<&-; sleep 0.5); exit ${PIPESTATUS[0]}
 1|1|cannot write the trace: File too large|ulimit -f 1; trap '' XFSZ; "$program" --headless --keys abcdy12345678n --trace >"$work/trace"
-0|0||[ "$(tail -c 1 "$work/trace" | od -An -c | tr -d ' ')" != '' ]
+0|0||[ "$(wc -c <"$work/trace")" -eq 1024 ]
 141|0||"$program" --headless --keys abcdy12345678n --trace | (exec 0<&-; sleep 0.5); exit ${PIPESTATUS[0]}
 CASES
 [ "$failures" -eq 0 ] && echo "all exit codes as expected"

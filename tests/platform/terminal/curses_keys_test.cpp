@@ -105,6 +105,7 @@ TEST_F(CursesKeysTest, AltWithALetterDigitMinusOrEqualsIsTheKeysScanCode) {
     EXPECT_EQ(keysFor(std::string("\x1b") + test.typed), KeyQueue{extendedKey(test.scanCode)})
         << "Alt+" << test.typed;
     TearDown();
+    SetUp();
   }
 }
 

@@ -10,8 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "game/run_watcher.h"
 #include "platform/headless/headless_run.h"
 #include "records/game_record.h"
+#include "records/game_recorder.h"
 #include "records/record_replay.h"
 
 namespace zeltivor::records {

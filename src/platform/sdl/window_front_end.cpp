@@ -12,8 +12,9 @@
 #include "game/zeltivor_run.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
-#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_event_loop.h"
+#include "platform/sdl/window_platform.h"
 
 namespace zeltivor::sdl {
 
@@ -141,9 +142,12 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
   const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(diagnostics);
-  SdlPlatform platform(*window, speaker.get(), timings ? &*timings : nullptr, diagnostics);
+  WindowEventLoop loop(*window, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
-  playZeltivorWatched(platform, options.watcher);
+  loop.run(timings ? &*timings : nullptr, [&](WindowMailbox& mailbox) {
+    WindowPlatform platform(mailbox, speaker.get());
+    playZeltivorWatched(platform, options.watcher);
+  });
   return signals.exitStatus();
 }
 

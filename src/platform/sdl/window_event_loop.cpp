@@ -27,8 +27,7 @@ WindowEventLoop::WindowEventLoop(SdlWindow& window, std::ostream& diagnostics)
   SDL_StartTextInput();
 }
 
-void WindowEventLoop::run(FrameTimings* timings,
-                          const std::function<void(WindowMailbox&)>& game) {
+void WindowEventLoop::run(FrameTimings* timings, const std::function<void(WindowMailbox&)>& game) {
   WindowMailbox mailbox(static_cast<Cycles>(window_.refreshMicroseconds()) * TimerHz / 1'000'000,
                         timings, [this] {
                           SDL_Event wake{};

@@ -11,7 +11,9 @@
 #    over each sound), and the spacing of the falling checker's frames.
 #
 # Usage: bench/scripts/window-figures.sh BUILD   (a tree with the benchmarks, e.g. build-bench)
-# SCREEN_SIZE (1920x1080 unless set) is the size of the Xvfb screen.
+# SCREEN_SIZE (1920x1080 unless set) is the size of the Xvfb screen. With LOAD_PROCESSES=N, the
+# title page, key wait and drops of both programs are played with Xvfb, the window manager and
+# the program kept to two cores beside N busy processes.
 set -uo pipefail
 
 build=${1:?usage: window-figures.sh BUILD}
@@ -55,7 +57,7 @@ moves=(1 8 1 8 2 7 2 7 3 6)
 
 # Starts the reference like start_window starts the game; sets game_pid and window.
 start_reference() {
-  SDL_DISKAUDIOFILE="$work/sound.raw" "$reference" 2>"$work/zeltivor.log" &
+  SDL_DISKAUDIOFILE="$work/sound.raw" ${taskset_cores:+taskset -c "$taskset_cores"} "$reference" 2>"$work/zeltivor.log" &
   game_pid=$!
   find_reference() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^REFERENCE$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
   wait_for 10 find_reference || fail "no window titled REFERENCE appeared"
@@ -82,6 +84,10 @@ play_drops() {
   echo "$flicker $waiting" >"$work/$name.cpu"
 }
 
+if ((${LOAD_PROCESSES:-0} > 0)); then
+  step "Xvfb, the window manager and the programs on two cores, beside $LOAD_PROCESSES busy processes"
+  load_two_cores "$LOAD_PROCESSES"
+fi
 step "the game in its first window: title page, key wait, ten drops"
 start_window
 play_drops game 143 "a a a a b"
@@ -96,8 +102,9 @@ median_and_most() {
 }
 
 # The spacing of the falling checker's frames: frames less than 100 ms apart, in runs of three
-# or more (the title page's flashes come in twos): median, least, most, and how many came
-# sooner than a refresh less 2 ms or later than a refresh and 2 ms (16.7 +- 2 ms at 60 Hz).
+# or more (the title page's flashes come in twos): median, least, most, how many came sooner
+# than a refresh less 2 ms or later than a refresh and 2 ms (16.7 +- 2 ms at 60 Hz), and how
+# many were two in one refresh (under half a refresh apart) or skipped one (over one and a half).
 frame_spacing() {
   awk '
     function flush(i) { if (length_ >= 2) for (i = 1; i <= length_; ++i) print gap[i]; length_ = 0 }
@@ -107,8 +114,8 @@ frame_spacing() {
       last = t
     }
     END { flush() }' "$1" | sort -g |
-    awk '{v[NR] = $1; if ($1 < 14.7) ++soon; if ($1 > 18.7) ++late}
-      END {printf "median %.2f ms, %.2f to %.2f; of %d, %d sooner than 14.7 ms, %d later than 18.7 ms", v[int((NR + 1) / 2)], v[1], v[NR], NR, soon, late}'
+    awk '{v[NR] = $1; if ($1 < 14.7) ++soon; if ($1 > 18.7) ++late; if ($1 < 8.3) ++twice; if ($1 > 25) ++skipped}
+      END {printf "median %.2f ms, %.2f to %.2f; of %d, %d sooner than 14.7 ms, %d later than 18.7 ms; %d two in one refresh, %d a refresh skipped", v[int((NR + 1) / 2)], v[1], v[NR], NR, soon, late, twice, skipped}'
 }
 
 step "figures: game | minimal SDL program"

@@ -16,13 +16,6 @@ source "$here/window-session.sh"
 
 export SDL_AUDIODRIVER=disk
 sample_rate=32000
-load_pids=()
-stop_load() {
-  for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null; done
-  load_pids=()
-}
-trap 'stop_load; cleanup' EXIT
-
 # Four keys end the title pages, "b" lets the human begin, then five moves, each answered by
 # the computer: ten drops, none ending the game.
 moves=(1 8 1 8 1)
@@ -35,19 +28,11 @@ step "headless reference of $game_keys"
 drops=$(grep -c '^tone 990 ' "$work/trace.txt")
 ((drops == 2 * ${#moves[@]})) || fail "the headless run has $drops drops, $((2 * ${#moves[@]})) expected"
 
-# Everything on the first two cores, as on the CI machine, whatever this machine has.
-cores=0-$(($(nproc) > 1 ? 1 : 0))
-taskset -pc "$cores" "$xvfb_pid" >/dev/null && taskset -pc "$cores" "$wm_pid" >/dev/null ||
-  fail "cannot keep Xvfb and the window manager to cores $cores"
-
-step "a busy process on each of those cores and one more"
-for ((busy = 0; busy < ${LOAD_PROCESSES:-3}; ++busy)); do
-  taskset -c "$cores" bash -c 'while :; do :; done' &
-  load_pids+=($!)
-done
+step "Xvfb, the window manager and the game on two cores, with a busy process on each and one more"
+load_two_cores "${LOAD_PROCESSES:-3}"
 
 step "fullscreen at $screen_size: the title pages and $drops drops"
-taskset_cores=$cores start_window --fullscreen
+start_window --fullscreen
 xdotool key --delay 200 a a a a b || fail "xdotool could not type"
 # Each move after the previous pair of drops has ended, so that every move starts a new sound.
 for move in "${moves[@]}"; do

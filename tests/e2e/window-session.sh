@@ -9,6 +9,7 @@ xvfb_pid=
 wm_pid=
 
 cleanup() {
+  stop_load
   [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
@@ -66,6 +67,26 @@ os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor
   find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
   wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
   timeout 10 xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
+}
+
+# Keeps Xvfb and the window manager to the first two cores, as on the CI machine, whatever this
+# machine has, and starts the given number of busy processes there; sets `taskset_cores` so that
+# the programs started next run there too. stop_load ends the busy processes.
+load_pids=()
+load_two_cores() {
+  taskset_cores=0-$(($(nproc) > 1 ? 1 : 0))
+  taskset -pc "$taskset_cores" "$xvfb_pid" >/dev/null && taskset -pc "$taskset_cores" "$wm_pid" >/dev/null ||
+    fail "cannot keep Xvfb and the window manager to cores $taskset_cores"
+  local busy
+  for ((busy = 0; busy < $1; ++busy)); do
+    taskset -c "$taskset_cores" bash -c 'while :; do :; done' &
+    load_pids+=($!)
+  done
+}
+stop_load() {
+  local pid
+  for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  load_pids=()
 }
 
 # Waits for the game to end by itself, for at most the given seconds, and checks its exit code.

@@ -36,6 +36,7 @@ std::optional<Cycles> PicturePacer::nextShowTime() const {
 
 std::optional<PicturePacer::PendingPicture> PicturePacer::takeShow(Cycles now) {
   redrawWanted_ = false;
+  showStart_ = now;
   nextRefresh_ =
       now - nextRefresh_ <= GridTolerance ? nextRefresh_ + refreshPeriod_ : now + refreshPeriod_;
   const auto notDue = std::find_if(held_.begin(), held_.end(),
@@ -45,6 +46,16 @@ std::optional<PicturePacer::PendingPicture> PicturePacer::takeShow(Cycles now) {
   held_.erase(held_.begin(), notDue);
   shownRevision_ = shown.revision;
   return shown;
+}
+
+void PicturePacer::showEnded(Cycles end) {
+  const Cycles cost = end - showStart_;
+  if (usualShowCost_) {
+    nextRefresh_ = std::max(nextRefresh_, end - *usualShowCost_ + refreshPeriod_ - GridTolerance);
+  }
+  // Quicker shows are learnt at once, slower ones (a larger window) over a few shows.
+  usualShowCost_ =
+      usualShowCost_ ? std::min(cost, *usualShowCost_ + (cost - *usualShowCost_) / 8) : cost;
 }
 
 }  // namespace zeltivor::sdl

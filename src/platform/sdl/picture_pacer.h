@@ -36,6 +36,9 @@ class PicturePacer {
   // replaces those before it, or none when only a redraw is wanted. The next refresh of the
   // grid follows from it.
   std::optional<PendingPicture> takeShow(Cycles now);
+  // The show taken last was out at `end`. One that took longer than showing usually does moves
+  // the next a refresh after it, so that two pictures are never out in one refresh.
+  void showEnded(Cycles end);
 
  private:
   Cycles refreshPeriod_;
@@ -43,6 +46,8 @@ class PicturePacer {
   std::optional<std::uint64_t> shownRevision_;
   bool redrawWanted_ = false;
   Cycles nextRefresh_ = 0;
+  Cycles showStart_ = 0;
+  std::optional<Cycles> usualShowCost_;  // a recent low of how long a show takes
 };
 
 }  // namespace zeltivor::sdl

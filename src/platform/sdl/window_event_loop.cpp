@@ -128,10 +128,7 @@ void WindowEventLoop::showIfDue(WindowMailbox& mailbox) {
   } else {
     window_.redraw();
   }
-  const Cycles shown = wallClockNow();
-  mailbox.reportTimings([&](FrameTimings& timings) {
-    timings.frameShown(shown, picture ? picture->toneStart : std::nullopt);
-  });
+  mailbox.showEnded(wallClockNow(), picture ? picture->toneStart : std::nullopt);
 }
 
 }  // namespace zeltivor::sdl

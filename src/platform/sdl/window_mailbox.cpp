@@ -44,6 +44,12 @@ std::optional<PicturePacer::PendingPicture> WindowMailbox::takeShow(Cycles now) 
   return pacer_.takeShow(now);
 }
 
+void WindowMailbox::showEnded(Cycles end, std::optional<Cycles> toneStart) {
+  const std::lock_guard lock(mutex_);
+  pacer_.showEnded(end);
+  if (timings_ != nullptr) timings_->frameShown(end, toneStart);
+}
+
 std::optional<Screen> WindowMailbox::latestScreen() {
   const std::lock_guard lock(mutex_);
   return latestScreen_;

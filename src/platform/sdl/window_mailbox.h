@@ -32,6 +32,8 @@ class WindowMailbox {
   std::optional<Cycles> nextShowTime();
   // The show that starts now, as PicturePacer::takeShow.
   std::optional<PicturePacer::PendingPicture> takeShow(Cycles now);
+  // The show taken last was out at `end`; `toneStart` as in FrameTimings::frameShown.
+  void showEnded(Cycles end, std::optional<Cycles> toneStart);
   // The picture the game has presented last, if any: what F12 saves.
   std::optional<Screen> latestScreen();
   bool gameEnded();

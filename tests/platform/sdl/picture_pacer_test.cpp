@@ -125,5 +125,39 @@ TEST(PicturePacerTest, ARedrawWaitsForTheNextRefreshAndShowsAPictureThatIsDueByT
   EXPECT_EQ(pacer.nextShowTime(), 5 * Refresh);
 }
 
+// Shows a new picture at each refresh the pacer asks for, each taking `cost` to be out; returns
+// when the next show may start.
+Cycles showOnRequest(PicturePacer& pacer, std::uint64_t revision, Cycles cost) {
+  pacer.hold(pictureAt(revision, 0));
+  const Cycles start = *pacer.nextShowTime();
+  EXPECT_TRUE(pacer.takeShow(start));
+  pacer.showEnded(start + cost);
+  pacer.hold(pictureAt(revision + 1, 0));
+  return *pacer.nextShowTime();
+}
+
+TEST(PicturePacerTest, AShowThatTakesLongerThanUsualMovesTheNextARefreshAfterItsEnd) {
+  PicturePacer pacer(Refresh);
+  const Cycles usual = 4 * Millisecond;
+  EXPECT_EQ(showOnRequest(pacer, 1, usual), Refresh);
+  EXPECT_EQ(showOnRequest(pacer, 3, usual), 2 * Refresh);
+  // Out 10 ms later than usual: the next starts so that it is out about a refresh after it.
+  const Cycles slow = usual + 10 * Millisecond;
+  EXPECT_EQ(showOnRequest(pacer, 5, slow), 2 * Refresh + slow - usual + Refresh - Millisecond);
+  // Shows as quick as usual again keep to the grid from there.
+  const Cycles shifted = showOnRequest(pacer, 7, usual);
+  EXPECT_EQ(showOnRequest(pacer, 9, usual), shifted + Refresh);
+}
+
+TEST(PicturePacerTest, ShowsThatStaySlowerAreLearntAndKeepToTheGridAgain) {
+  PicturePacer pacer(Refresh);
+  Cycles next = showOnRequest(pacer, 1, 4 * Millisecond);
+  std::uint64_t revision = 3;
+  for (int show = 0; show < 40; ++show, revision += 2) {
+    next = showOnRequest(pacer, revision, 10 * Millisecond);
+  }
+  EXPECT_EQ(showOnRequest(pacer, revision, 10 * Millisecond), next + Refresh);
+}
+
 }  // namespace
 }  // namespace zeltivor::sdl

@@ -11,6 +11,9 @@ namespace {
 // A show at most this late keeps to the grid; one later starts the grid anew from itself, so
 // that the next picture never comes sooner than a refresh after it.
 constexpr Cycles GridTolerance = cyclesFromMilliseconds(1);
+// How much less than a refresh after the picture before one may be out: a show that took longer
+// than usual by more than this moves the next, by no more than it must.
+constexpr Cycles SpacingTolerance = cyclesFromMilliseconds(2);
 
 }  // namespace
 
@@ -51,7 +54,8 @@ std::optional<PicturePacer::PendingPicture> PicturePacer::takeShow(Cycles now) {
 void PicturePacer::showEnded(Cycles end) {
   const Cycles cost = end - showStart_;
   if (usualShowCost_) {
-    nextRefresh_ = std::max(nextRefresh_, end - *usualShowCost_ + refreshPeriod_ - GridTolerance);
+    nextRefresh_ =
+        std::max(nextRefresh_, end - *usualShowCost_ + refreshPeriod_ - SpacingTolerance);
   }
   // Quicker shows are learnt at once, slower ones (a larger window) over a few shows.
   usualShowCost_ =

@@ -143,10 +143,12 @@ TEST(PicturePacerTest, AShowThatTakesLongerThanUsualMovesTheNextARefreshAfterIts
   EXPECT_EQ(showOnRequest(pacer, 3, usual), 2 * Refresh);
   // Out 10 ms later than usual: the next starts so that it is out about a refresh after it.
   const Cycles slow = usual + 10 * Millisecond;
-  EXPECT_EQ(showOnRequest(pacer, 5, slow), 2 * Refresh + slow - usual + Refresh - Millisecond);
+  EXPECT_EQ(showOnRequest(pacer, 5, slow), 2 * Refresh + slow - usual + Refresh - 2 * Millisecond);
   // Shows as quick as usual again keep to the grid from there.
   const Cycles shifted = showOnRequest(pacer, 7, usual);
   EXPECT_EQ(showOnRequest(pacer, 9, usual), shifted + Refresh);
+  // Up to 2 ms longer keeps to the grid: the next is still out no sooner than 2 ms early.
+  EXPECT_EQ(showOnRequest(pacer, 11, usual + 2 * Millisecond), shifted + 2 * Refresh);
 }
 
 TEST(PicturePacerTest, ShowsThatStaySlowerAreLearntAndKeepToTheGridAgain) {

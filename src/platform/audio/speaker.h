@@ -10,7 +10,7 @@ namespace zeltivor {
 // this much behind the timeline beyond its device's own buffering, so that the game's thread
 // may wake this late without a break in the sound; a silent front end uses the same value, so
 // that the game keeps the same pace with sound or without.
-inline constexpr Cycles ToneJoinSlack = cyclesFromMilliseconds(10);
+inline constexpr Cycles ToneJoinSlack = cyclesFromMilliseconds(6);
 
 // A loudspeaker that plays the speaker's timeline: each tone at its place, as told at the
 // moment the game asks for it. Front ends that sound tones hold one, or none to play silently.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zeltivor {
 
@@ -41,6 +45,21 @@ inline Key ordinaryKey(char character) {
 
 inline Key extendedKey(std::uint8_t scanCode) {
   return Key{'\0', static_cast<char>(scanCode)};
+}
+
+// With Alt the original keyboard types no character but the key's scan code: the letter keys
+// by their place, the top row's digits and the two keys after them from 120 on. The key is
+// named by what it types unshifted on a US keyboard ('a' to 'z', '0' to '9', '-', '='); any
+// other key gives nothing with Alt.
+inline std::optional<Key> keyWithAlt(char unshifted) {
+  constexpr std::string_view Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm", "1234567890-="};
+  constexpr std::uint8_t RowStarts[] = {16, 30, 44, 120};
+  for (std::size_t row = 0; row < std::size(Rows); ++row) {
+    if (const std::size_t at = Rows[row].find(unshifted); at != std::string_view::npos) {
+      return extendedKey(static_cast<std::uint8_t>(RowStarts[row] + at));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace zeltivor

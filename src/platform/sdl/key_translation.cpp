@@ -87,30 +87,33 @@ std::optional<std::uint8_t> keypadScanCode(SDL_Scancode key) {
   }
 }
 
-// With Alt the original keyboard gives no character but the key's place: the letter keys by
-// their scan code, the top row's digits and its two keys after them from 120 on. By physical
-// key, so that the same key gives the same code on every layout.
-std::optional<std::uint8_t> altScanCode(SDL_Scancode key) {
-  // The letter keys' scan codes in the order of SDL's scan codes, A to Z.
-  constexpr std::array<std::uint8_t, 26> LetterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                         36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                         31, 20, 22, 47, 17, 45, 21, 44};
-  constexpr std::uint8_t AltOne = 120;  // Alt+1 to Alt+9, then Alt+0
-  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) return LetterScanCodes[key - SDL_SCANCODE_A];
-  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_0) {
-    return static_cast<std::uint8_t>(AltOne + (key - SDL_SCANCODE_1));
+// The key at this place as a US keyboard labels it unshifted, for the keys that Alt gives a
+// scan code to: by physical key, so that the same key gives the same code on every layout.
+std::optional<char> unshiftedUsLabel(SDL_Scancode key) {
+  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (key - SDL_SCANCODE_A));
   }
-  if (key == SDL_SCANCODE_MINUS) return 130;
-  if (key == SDL_SCANCODE_EQUALS) return 131;
-  return std::nullopt;
+  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) {
+    return static_cast<char>('1' + (key - SDL_SCANCODE_1));
+  }
+  switch (key) {
+    case SDL_SCANCODE_0:
+      return '0';
+    case SDL_SCANCODE_MINUS:
+      return '-';
+    case SDL_SCANCODE_EQUALS:
+      return '=';
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
 
 std::optional<Key> altKeyPress(const SDL_Keysym& key) {
   if ((key.mod & KMOD_ALT) == 0) return std::nullopt;
-  if (const auto scanCode = altScanCode(key.scancode)) return extendedKey(*scanCode);
-  return std::nullopt;
+  const std::optional<char> label = unshiftedUsLabel(key.scancode);
+  return label ? keyWithAlt(*label) : std::nullopt;
 }
 
 std::optional<Key> keyForKeyPress(const SDL_Keysym& key) {

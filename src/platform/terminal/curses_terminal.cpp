@@ -70,21 +70,8 @@ std::optional<Key> keyFromCode(int code) {
 // Alt with a letter, a digit, '-' or '=' gives that key's scan code and no character: what a
 // terminal sends as Escape followed by the character.
 std::optional<Key> altKey(wint_t character) {
-  static constexpr std::string_view Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t RowStarts[] = {16, 30, 44};
-  static constexpr std::string_view NumberRow = "1234567890-=";
-  constexpr std::uint8_t NumberRowStart = 120;
   if (character > 0x7F) return std::nullopt;
-  const char typed = static_cast<char>(std::tolower(static_cast<int>(character)));
-  for (std::size_t row = 0; row < std::size(Rows); ++row) {
-    if (const std::size_t at = Rows[row].find(typed); at != std::string_view::npos) {
-      return extendedKey(static_cast<std::uint8_t>(RowStarts[row] + at));
-    }
-  }
-  if (const std::size_t at = NumberRow.find(typed); at != std::string_view::npos) {
-    return extendedKey(static_cast<std::uint8_t>(NumberRowStart + at));
-  }
-  return std::nullopt;
+  return keyWithAlt(static_cast<char>(std::tolower(static_cast<int>(character))));
 }
 
 // A typed character. Enter arrives as a carriage return (curses translation is off); the DEL

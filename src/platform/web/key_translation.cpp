@@ -24,16 +24,6 @@ constexpr std::array<NamedKey, 20> ScanCodesByName{{
     {"Insert", ScanCode::Insert}, {"Delete", ScanCode::Delete},
 }};
 
-// The keyboard's scan codes of the letter keys, row by row, and of Alt with a digit key.
-constexpr std::string_view TopLetterRow = "QWERTYUIOP";
-constexpr std::uint8_t TopLetterRowFirst = 16;
-constexpr std::string_view MiddleLetterRow = "ASDFGHJKL";
-constexpr std::uint8_t MiddleLetterRowFirst = 30;
-constexpr std::string_view BottomLetterRow = "ZXCVBNM";
-constexpr std::uint8_t BottomLetterRowFirst = 44;
-constexpr std::string_view DigitRow = "1234567890";
-constexpr std::uint8_t AltDigitFirst = 120;
-
 std::optional<Key> controlKey(std::string_view name) {
   if (name == "Enter") return KeyText::Enter;
   if (name == "Escape") return KeyText::Escape;
@@ -45,25 +35,16 @@ std::optional<Key> controlKey(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> positionInRow(std::string_view row, std::uint8_t first, char label) {
-  const auto at = row.find(label);
-  if (at == std::string_view::npos) return std::nullopt;
-  return static_cast<std::uint8_t>(first + at);
-}
-
-// Alt with a letter or digit types no character: the game hears the key's scan code.
+// Alt with a letter, a digit, '-' or '=' types no character: the game hears the key's scan
+// code. By the key's place (its code names the US key there), whatever the layout.
 std::optional<Key> altKey(std::string_view code) {
-  std::optional<std::uint8_t> scanCode;
-  if (code.size() == 4 && code.starts_with("Key")) {
-    const char letter = code[3];
-    scanCode = positionInRow(TopLetterRow, TopLetterRowFirst, letter);
-    if (!scanCode) scanCode = positionInRow(MiddleLetterRow, MiddleLetterRowFirst, letter);
-    if (!scanCode) scanCode = positionInRow(BottomLetterRow, BottomLetterRowFirst, letter);
-  } else if (code.size() == 6 && code.starts_with("Digit")) {
-    scanCode = positionInRow(DigitRow, AltDigitFirst, code[5]);
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return keyWithAlt(static_cast<char>(code[3] - 'A' + 'a'));
   }
-  if (!scanCode) return std::nullopt;
-  return extendedKey(*scanCode);
+  if (code.size() == 6 && code.starts_with("Digit")) return keyWithAlt(code[5]);
+  if (code == "Minus") return keyWithAlt('-');
+  if (code == "Equal") return keyWithAlt('=');
+  return std::nullopt;
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 # Plays a scripted game with --speak against a real speech-dispatcher server that this script
 # starts on a private socket, with its espeak-ng module and libao's null output (no sound
 # device needed), and reads the announcements it received back from its log: headless on
-# virtual time, through --text on the wall clock, and in the terminal front end under tmux. Also: without a speech service the game
-# says so in one line and plays on silently, its trace unchanged.
+# virtual time, through --text on the wall clock, in the terminal front end under tmux and in a
+# window under Xvfb. Also: without a speech service the game says so in one line and plays on
+# silently, its trace unchanged.
 #
 # Usage: speech-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -138,6 +139,25 @@ received | tail -n +"$((2 * count + 1))" >"$work/terminal.received"
 diff "$work/expected" "$work/terminal.received" >"$work/terminal.diff" ||
   fail "terminal: other announcements than expected: $(head -10 "$work/terminal.diff")"
 pass "terminal: the same announcements"
+
+# The same game in a window under an Xvfb of its own, every key typed ahead: the game runs on a
+# thread of its own there, and the announcer with it. (A subshell, so that the window's set-up
+# and clean-up stay apart from the speech server's.)
+(
+  zeltivor=$game
+  screen_size=1280x1024
+  source "$(dirname "$0")/window-session.sh"
+  start_window --mute --speak
+  # shellcheck disable=SC2046 # one key name for each move
+  xdotool key --delay 50 a b c d y 9 F1 $(echo "$moves" | sed 's/./& /g') n ||
+    fail "xdotool could not type"
+  expect_exit 60 0 "the last key"
+) || fail "the window with --speak failed"
+wait_for_announcements "$((4 * count))"
+received | tail -n +"$((3 * count + 1))" >"$work/window.received"
+diff "$work/expected" "$work/window.received" >"$work/window.diff" ||
+  fail "window: other announcements than expected: $(head -10 "$work/window.diff")"
+pass "window: the same announcements"
 
 # Speech changes nothing in the game.
 "$game" --headless --keys "abcdy9{F1}${moves}n" --trace >"$work/silent.trace"

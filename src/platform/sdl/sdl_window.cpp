@@ -56,7 +56,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::show(const Picture& picture, int palette) {
   picture_ = picture;
   palette_ = palette;
-  paint();
+  texturePainted_ = false;
   redraw();
 }
 
@@ -66,9 +66,9 @@ bool SdlWindow::fitTexture(Size prescaled) {
   texture_ = SDL_CreateTexture(renderer_, texturePixelFormat(window_), SDL_TEXTUREACCESS_STREAMING,
                                prescaled.width, prescaled.height);
   textureSize_ = prescaled;
+  texturePainted_ = false;
   if (texture_ == nullptr) return false;
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-  paint();
   return true;
 }
 
@@ -77,6 +77,7 @@ void SdlWindow::paint() {
   void* pixels = nullptr;
   int pitchBytes = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) return;
+  texturePainted_ = true;
   const int pitch = pitchBytes / static_cast<int>(sizeof(std::uint32_t));
   const Size scale{textureSize_.width / ScreenWidth, textureSize_.height / ScreenHeight};
   paintPicture(picture_, palette_,
@@ -94,7 +95,10 @@ void SdlWindow::redraw() {
                              layout.placement.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (fitTexture(layout.prescaled)) SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  if (fitTexture(layout.prescaled)) {
+    if (!texturePainted_) paint();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  }
   SDL_RenderPresent(renderer_);
 }
 

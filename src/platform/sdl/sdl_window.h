@@ -51,6 +51,7 @@ class SdlWindow {
   PixelShape shape_;
   Picture picture_{};  // shown last, kept to paint it again at another size
   int palette_ = 0;
+  bool texturePainted_ = false;  // the texture holds the picture shown last
 };
 
 }  // namespace zeltivor::sdl

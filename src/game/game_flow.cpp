@@ -23,6 +23,12 @@ bool isNo(const Key& key) {
 
 }  // namespace
 
+int columnNamedByKey(const Key& key) {
+  const float column = std::floor(parseNumber(key));
+  if (column < 1.0f || column > static_cast<float>(BoardColumns)) return 0;
+  return static_cast<int>(column);
+}
+
 void GameFlow::run() {
   while (state_ != GameState::Shutdown) {
     switch (state_) {
@@ -72,11 +78,11 @@ GameState GameFlow::humanTurn() {
   machine_.screen().clearStatusLine();
   printColumnLabels(machine_.screen());
   variables_.pendingColumnKey = machine_.waitForKey();
-  const float column = std::floor(parseNumber(variables_.pendingColumnKey));
+  const int column = columnNamedByKey(variables_.pendingColumnKey);
   variables_.pendingColumnKey.clear();
   // An invalid key or a full column starts the turn over; rewriting the labels is the only sign.
-  if (column < 1.0f || column > 8.0f) return GameState::HumanTurn;
-  variables_.moveColumn = static_cast<int>(column);
+  if (column == 0) return GameState::HumanTurn;
+  variables_.moveColumn = column;
   if (!board.columnHasRoom(variables_.moveColumn)) return GameState::HumanTurn;
   variables_.moveRow = board.placeChecker(variables_.moveColumn, HumanPiece);
   if (dropCompletesFour(HumanPiece)) return announceOnStatusLine(13, "Y O U  W I N !!!");

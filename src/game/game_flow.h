@@ -17,6 +17,10 @@ enum class GameState {
   Shutdown
 };
 
+// The column a key names at the player's turn: the number it starts with, rounded down, when
+// that is a column of the board; 0 for every other key.
+int columnNamedByKey(const Key& key);
+
 // Every variable the program keeps for the whole run; a replay sets all of it back at once.
 struct GameVariables {
   Board board;

@@ -320,5 +320,26 @@ TEST(GameFlowTest, AHundredThousandKeysRunToTheirEnd) {
   EXPECT_GT(run.count(PlayAgain), 100u);
 }
 
+struct ColumnKeyCase {
+  const char* name;
+  Key key;
+  int column;
+};
+
+class ColumnNamedByKey : public ::testing::TestWithParam<ColumnKeyCase> {};
+
+TEST_P(ColumnNamedByKey, IsTheDigitOfAColumnAndNothingElse) {
+  EXPECT_EQ(columnNamedByKey(GetParam().key), GetParam().column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ColumnNamedByKey,
+    ::testing::Values(ColumnKeyCase{"FirstColumn", "1", 1}, ColumnKeyCase{"LastColumn", "8", 8},
+                      ColumnKeyCase{"Zero", "0", 0}, ColumnKeyCase{"BeyondTheBoard", "9", 0},
+                      ColumnKeyCase{"Letter", "a", 0}, ColumnKeyCase{"Minus", "-", 0},
+                      ColumnKeyCase{"Blank", " ", 0}, ColumnKeyCase{"F1", extendedKey(59), 0},
+                      ColumnKeyCase{"AltThree", extendedKey(122), 0}),
+    [](const ::testing::TestParamInfo<ColumnKeyCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace zeltivor

@@ -1,25 +1,11 @@
 #include "platform/speech/spoken_announcer.h"
 
-#include <cmath>
-
 #include "game/zeltivor_run.h"
 #include "platform/speech/spoken_wording.h"
 #include "presentation/title_pages.h"
-#include "services/numbers.h"
 #include "services/screen.h"
 
 namespace zeltivor::speech {
-
-namespace {
-
-// The column a key names as the game reads it at the player's turn, or 0 for none.
-int columnOfKey(const Key& key) {
-  const float column = std::floor(parseNumber(key));
-  return column >= 1.0f && column <= static_cast<float>(BoardColumns) ? static_cast<int>(column)
-                                                                      : 0;
-}
-
-}  // namespace
 
 void SpokenAnnouncer::keyWaitBegins(const Screen& screen) {
   if (run_->flow().state() == GameState::GameSetup) {
@@ -36,7 +22,7 @@ void SpokenAnnouncer::keyTaken(const Key& key) {
   const Board& board = run_->flow().variables().board;
   if (key == extendedKey(ScanCode::F1)) {
     phrases_.push_back(spokenBoard(board));
-  } else if (const int column = columnOfKey(key); column == 0) {
+  } else if (const int column = columnNamedByKey(key); column == 0) {
     phrases_.push_back(spokenNoColumn());
   } else if (!board.columnHasRoom(column)) {
     phrases_.push_back(spokenFullColumn(column));

@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::size_t MoveTextWidth = 79;
 
+// A token of the record as an error message shows it.
+std::string quoted(std::string_view token) {
+  return std::string("'").append(token).append("'");
+}
+
 constexpr std::array<std::pair<Side, std::string_view>, 2> SideNames{{
     {Side::Human, "human"},
     {Side::Computer, "computer"},
@@ -217,7 +222,7 @@ class RecordParser {
       if (start == std::string_view::npos) break;
       at = std::min(content.find_first_of(" \t", start), content.size());
       const std::string_view token = content.substr(start, at - start);
-      if (part_ == Part::BetweenGames) return fault("'" + std::string(token) + "' after a result");
+      if (part_ == Part::BetweenGames) return fault(quoted(token) + " after a result");
       if (auto error = moveToken(token)) return error;
     }
     return std::nullopt;
@@ -244,7 +249,7 @@ class RecordParser {
       return std::nullopt;
     }
     if (token.size() != 1 || token[0] < '1' || token[0] > '0' + BoardColumns) {
-      return fault("'" + std::string(token) + "' is not a column from 1 to 8");
+      return fault(quoted(token) + " is not a column from 1 to 8");
     }
     const int column = token[0] - '0';
     if (heights_[column - 1] == BoardRows) {
@@ -275,7 +280,7 @@ std::string_view sideName(Side side) {
 std::string formatRecord(const GameRecord& record) {
   std::string text;
   const auto tag = [&text](std::string_view name, std::string_view value) {
-    text += "[" + std::string(name) + " \"" + std::string(value) + "\"]\n";
+    text.append("[").append(name).append(" \"").append(value).append("\"]\n");
   };
   tag("Program", record.program);
   tag("Date", record.date);

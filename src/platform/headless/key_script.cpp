@@ -118,7 +118,7 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view s
 std::string formatKey(const Key& key) {
   if (key == "{") return "{{";
   for (const NamedKey& named : namedKeys()) {
-    if (named.key == key) return "{" + std::string(named.name) + "}";
+    if (named.key == key) return std::string("{").append(named.name).append("}");
   }
   return key;
 }

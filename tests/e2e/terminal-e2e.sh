@@ -102,7 +102,8 @@ wait_until_still() {
 # The game has ended and the wrapper reports how: exit code, modes, echo.
 check_given_back() {
   local expected_exit=$1 deadline=$((SECONDS + TIMEOUT_SECONDS)) line
-  until pane_has '^AFTER '; do
+  # Not at the start of its line: a terminal may have echoed the ^C that ended the game first.
+  until pane_has 'AFTER exit='; do
     [ $SECONDS -lt $deadline ] || fail "the game did not end"
     sleep 0.1
   done

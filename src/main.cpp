@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,54 +15,76 @@
 #include "platform/text/text_front_end.h"
 #include "records/record_file.h"
 #include "records/record_keeping.h"
+#include "settings.h"
 
 namespace {
 
-constexpr int UsageError = 2;
+using zeltivor::Console;
+using zeltivor::Session;
+using zeltivor::Settings;
 
-zeltivor::sdl::WindowOptions windowOptions(const zeltivor::CommandLine& line, bool forced,
-                                           zeltivor::RunWatcher* watcher) {
-  return {line.squarePixels, line.fullscreen, line.mute, forced, line.volume, watcher};
-}
-
-int playHeadless(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
-                 zeltivor::records::RecordReplay* replay) {
-  zeltivor::headless::HeadlessOptions options{
-      line.keys, line.keysFile, line.trace, line.screenshot, line.screenshotFolder, watcher, {}};
-  if (replay != nullptr) options.typist = [replay] { return replay->takeKey(); };
-  const int code = zeltivor::headless::runHeadless(options, std::cout, std::cerr);
-  return code == 0 && replay != nullptr && !replay->faithful() ? 1 : code;
-}
-
-// Plays on the chosen front end, with the watcher (records, speech), if any, hearing of the run.
-int play(const zeltivor::CommandLine& line, zeltivor::RunWatcher* watcher,
-         zeltivor::records::RecordReplay* replay) {
-  using zeltivor::FrontEndChoice;
-  switch (line.frontEnd) {
-    case FrontEndChoice::Headless:
-      return playHeadless(line, watcher, replay);
-    case FrontEndChoice::Text:
-      return zeltivor::text::runTextFrontEnd({line.mute, line.volume, watcher, replay == nullptr},
-                                             std::cout, std::cerr);
-    case FrontEndChoice::Terminal:
-      return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume, watcher}, std::cerr);
-    case FrontEndChoice::Window:
-      return std::get<int>(
-          zeltivor::sdl::playInWindow(windowOptions(line, true, watcher), std::cerr));
-    case FrontEndChoice::Automatic: {
-      const auto played =
-          zeltivor::sdl::playInWindow(windowOptions(line, false, watcher), std::cerr);
-      if (const int* exitCode = std::get_if<int>(&played)) return *exitCode;
-      // With no display to open a window on, a terminal on both ends is the place to play.
-      if (zeltivor::terminal::terminalAvailable())
-        return zeltivor::terminal::runTerminalFrontEnd({line.mute, line.volume, watcher},
-                                                       std::cerr);
-      std::cerr << "zeltivor: no display (" << std::get<zeltivor::sdl::NoDisplay>(played).reason
-                << ") and no terminal to play in; try --headless (see --help)\n";
-      return 1;
-    }
+// With no front end asked for: a window where there is a display, else this terminal.
+int playWherePossible(const Settings& settings, const Session& session, const Console& console) {
+  const std::optional<std::string> noDisplay = zeltivor::sdl::missingDisplay();
+  if (!noDisplay) return zeltivor::sdl::playInWindow(settings, session, console);
+  if (zeltivor::terminal::terminalAvailable()) {
+    return zeltivor::terminal::playInTerminal(settings, session, console);
   }
-  return 1;
+  console.diagnostics << "zeltivor: no display (" << *noDisplay
+                      << ") and no terminal to play in; try --headless (see --help)\n";
+  return zeltivor::ExitStatus::Failed;
+}
+
+int play(const Settings& settings, const Session& session, const Console& console) {
+  using zeltivor::FrontEndChoice;
+  switch (settings.frontEnd) {
+    case FrontEndChoice::Headless:
+      return zeltivor::headless::playHeadless(settings, session, console);
+    case FrontEndChoice::Text:
+      return zeltivor::text::playAsText(settings, session, console);
+    case FrontEndChoice::Terminal:
+      return zeltivor::terminal::playInTerminal(settings, session, console);
+    case FrontEndChoice::Window:
+      return zeltivor::sdl::playInWindow(settings, session, console);
+    case FrontEndChoice::Automatic:
+      return playWherePossible(settings, session, console);
+  }
+  return zeltivor::ExitStatus::Failed;
+}
+
+// The run the settings ask for, with its records and speech; the exit status.
+int playWith(const Settings& settings, const Console& console) {
+  std::optional<zeltivor::records::GameRecord> replay;
+  if (settings.replayFile) {
+    auto loaded = zeltivor::records::loadRecordedGame(*settings.replayFile, settings.replayGame);
+    if (const auto* error = std::get_if<std::string>(&loaded)) {
+      console.diagnostics << "zeltivor: " << *error << '\n';
+      return zeltivor::ExitStatus::UsageError;
+    }
+    replay = std::move(std::get<zeltivor::records::GameRecord>(loaded));
+  }
+  // On virtual time a replay's keys come at once; elsewhere at a pace that can be followed.
+  const zeltivor::Cycles replayPause = settings.frontEnd == zeltivor::FrontEndChoice::Headless
+                                           ? 0
+                                           : zeltivor::records::PacedReplay::WatchablePause;
+  zeltivor::records::RecordKeeping records(
+      {settings.recordFile, std::move(replay), replayPause, "zeltivor " ZELTIVOR_VERSION},
+      console.diagnostics);
+  // Before any front end takes the terminal, so that a missing speech service is told plainly.
+  const std::unique_ptr<zeltivor::speech::SpeechDispatcher> speech =
+      settings.speak ? zeltivor::speech::SpeechDispatcher::open(console.diagnostics) : nullptr;
+  std::optional<zeltivor::speech::SpokenAnnouncer> announcer;
+  if (speech) announcer.emplace([&speech](const std::string& text) { speech->say(text); });
+  zeltivor::RunObservers watchers;
+  const Session recorded = records.session();
+  watchers.add(recorded.watcher);
+  if (announcer) watchers.add(&*announcer);
+  const int status = play(settings, {&watchers, recorded.feed}, console);
+  // A replay that went other than its record is a failure however the run ended.
+  if (status == zeltivor::ExitStatus::Ended && records.replayStrayed()) {
+    return zeltivor::ExitStatus::Failed;
+  }
+  return status;
 }
 
 }  // namespace
@@ -71,7 +94,7 @@ int main(int argc, char** argv) {
   const auto parsed = zeltivor::parseCommandLine(arguments);
   if (const auto* error = std::get_if<zeltivor::CommandLineError>(&parsed)) {
     std::cerr << "zeltivor: " << error->message << '\n';
-    return UsageError;
+    return zeltivor::ExitStatus::UsageError;
   }
   const auto& line = std::get<zeltivor::CommandLine>(parsed);
   if (line.help) {
@@ -82,24 +105,12 @@ int main(int argc, char** argv) {
     std::cout << "zeltivor " << ZELTIVOR_VERSION << '\n';
     return 0;
   }
-  std::optional<zeltivor::records::GameRecord> replay;
-  if (line.replayFile) {
-    auto loaded = zeltivor::records::loadRecordedGame(*line.replayFile, line.replayGame);
-    if (const auto* error = std::get_if<std::string>(&loaded)) {
-      std::cerr << "zeltivor: " << *error << '\n';
-      return UsageError;
-    }
-    replay = std::move(std::get<zeltivor::records::GameRecord>(loaded));
+  try {
+    return playWith(line, {std::cout, std::cerr});
+  } catch (const std::exception& failure) {
+    std::cerr << "zeltivor: " << failure.what() << '\n';
+  } catch (...) {
+    std::cerr << "zeltivor: an unexpected failure ended the program\n";
   }
-  zeltivor::records::RecordKeeping records(
-      {line.recordFile, std::move(replay), "zeltivor " ZELTIVOR_VERSION}, std::cerr);
-  // Before any front end takes the terminal, so that a missing speech service is told plainly.
-  const std::unique_ptr<zeltivor::speech::SpeechDispatcher> speech =
-      line.speak ? zeltivor::speech::SpeechDispatcher::open(std::cerr) : nullptr;
-  std::optional<zeltivor::speech::SpokenAnnouncer> announcer;
-  if (speech) announcer.emplace([&speech](const std::string& text) { speech->say(text); });
-  zeltivor::RunObservers watchers;
-  if (records.watcher() != nullptr) watchers.add(*records.watcher());
-  if (announcer) watchers.add(*announcer);
-  return play(line, &watchers, records.replay());
+  return zeltivor::ExitStatus::Failed;
 }

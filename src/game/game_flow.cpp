@@ -29,23 +29,23 @@ int columnNamedByKey(const Key& key) {
   return static_cast<int>(column);
 }
 
-void GameFlow::run() {
+Task<> GameFlow::run() {
   while (state_ != GameState::Shutdown) {
     switch (state_) {
       case GameState::GameSetup:
-        state_ = gameSetup();
+        state_ = co_await gameSetup();
         break;
       case GameState::FirstMoverQuestion:
-        state_ = firstMoverQuestion();
+        state_ = co_await firstMoverQuestion();
         break;
       case GameState::HumanTurn:
-        state_ = humanTurn();
+        state_ = co_await humanTurn();
         break;
       case GameState::ComputerTurn:
-        state_ = computerTurn();
+        state_ = co_await computerTurn();
         break;
       case GameState::ReplayQuestion:
-        state_ = replayQuestion();
+        state_ = co_await replayQuestion();
         break;
       case GameState::Shutdown:
         break;
@@ -54,67 +54,69 @@ void GameFlow::run() {
   shutdown();
 }
 
-GameState GameFlow::gameSetup() {
+Task<GameState> GameFlow::gameSetup() {
   setUpScreen(machine_.screen(), variables_.images);
   machine_.screen().selectPalette(GamePalette);
   loadWeightTable(variables_.weights, machine_.data());
-  showTitlePages(machine_, variables_.letterIndex);
+  co_await showTitlePages(machine_, variables_.letterIndex);
   variables_.board.resetBoard();
-  return GameState::FirstMoverQuestion;
+  co_return GameState::FirstMoverQuestion;
 }
 
-GameState GameFlow::firstMoverQuestion() {
+Task<GameState> GameFlow::firstMoverQuestion() {
   Screen& screen = machine_.screen();
   screen.clearStatusLine();
   screen.moveCursor(StatusLineRow, 6);
   screen.printText("DO YOU WANT TO GO FIRST? (Y/N)");
-  variables_.answerKey = machine_.waitForKey();
-  return isNo(variables_.answerKey) ? GameState::ComputerTurn : GameState::HumanTurn;
+  variables_.answerKey = co_await machine_.waitForKey();
+  co_return isNo(variables_.answerKey) ? GameState::ComputerTurn : GameState::HumanTurn;
 }
 
-GameState GameFlow::humanTurn() {
+Task<GameState> GameFlow::humanTurn() {
   Board& board = variables_.board;
-  if (board.boardFull()) return announceOnStatusLine(12, "T I E  G A M E ...");
+  if (board.boardFull()) co_return announceOnStatusLine(12, "T I E  G A M E ...");
   machine_.screen().clearStatusLine();
   printColumnLabels(machine_.screen());
-  variables_.pendingColumnKey = machine_.waitForKey();
+  variables_.pendingColumnKey = co_await machine_.waitForKey();
   const int column = columnNamedByKey(variables_.pendingColumnKey);
   variables_.pendingColumnKey.clear();
   // An invalid key or a full column starts the turn over; rewriting the labels is the only sign.
-  if (column == 0) return GameState::HumanTurn;
+  if (column == 0) co_return GameState::HumanTurn;
   variables_.moveColumn = column;
-  if (!board.columnHasRoom(variables_.moveColumn)) return GameState::HumanTurn;
+  if (!board.columnHasRoom(variables_.moveColumn)) co_return GameState::HumanTurn;
   variables_.moveRow = board.placeChecker(variables_.moveColumn, HumanPiece);
-  if (dropCompletesFour(HumanPiece)) return announceOnStatusLine(13, "Y O U  W I N !!!");
-  return GameState::ComputerTurn;
+  if (co_await dropCompletesFour(HumanPiece)) {
+    co_return announceOnStatusLine(13, "Y O U  W I N !!!");
+  }
+  co_return GameState::ComputerTurn;
 }
 
-GameState GameFlow::computerTurn() {
+Task<GameState> GameFlow::computerTurn() {
   Board& board = variables_.board;
   // Row 25 keeps what it showed while the computer thinks.
   variables_.moveColumn = chooseComputerColumn(board, variables_.weights, machine_.random());
-  if (variables_.moveColumn == 0) return announceOnStatusLine(12, "T I E  G A M E ...");
+  if (variables_.moveColumn == 0) co_return announceOnStatusLine(12, "T I E  G A M E ...");
   Screen& screen = machine_.screen();
   screen.clearStatusLine();
   screen.moveCursor(StatusLineRow, 7);
   screen.printText("COMPUTER PICKS COLUMN ");
   screen.printNumber(variables_.moveColumn);
   variables_.moveRow = board.placeChecker(variables_.moveColumn, ComputerPiece);
-  if (dropCompletesFour(ComputerPiece)) {
-    return announceOnStatusLine(6, "C O M P U T E R   W I N S !!!");
+  if (co_await dropCompletesFour(ComputerPiece)) {
+    co_return announceOnStatusLine(6, "C O M P U T E R   W I N S !!!");
   }
-  return GameState::HumanTurn;
+  co_return GameState::HumanTurn;
 }
 
-GameState GameFlow::replayQuestion() {
+Task<GameState> GameFlow::replayQuestion() {
   Screen& screen = machine_.screen();
   // Written over the upper edge of the top row of holes; nothing is cleared first.
   screen.moveCursor(1, 15);
   screen.printTextLine("PLAY AGAIN?");
-  variables_.answerKey = machine_.waitForKey();
-  if (!isYes(variables_.answerKey)) return GameState::Shutdown;
+  variables_.answerKey = co_await machine_.waitForKey();
+  if (!isYes(variables_.answerKey)) co_return GameState::Shutdown;
   resetProgramState(machine_, variables_);
-  return GameState::GameSetup;
+  co_return GameState::GameSetup;
 }
 
 void GameFlow::shutdown() {
@@ -131,10 +133,10 @@ GameState GameFlow::announceOnStatusLine(int column, std::string_view text) {
   return GameState::ReplayQuestion;
 }
 
-bool GameFlow::dropCompletesFour(char piece) {
-  animateDrop(machine_, variables_.board, variables_.images, variables_.moveColumn,
-              variables_.moveRow);
-  return completesFour(
+Task<bool> GameFlow::dropCompletesFour(char piece) {
+  co_await animateDrop(machine_, variables_.board, variables_.images, variables_.moveColumn,
+                       variables_.moveRow);
+  co_return completesFour(
       scanLines(variables_.board, variables_.moveColumn, variables_.moveRow, piece));
 }
 

@@ -5,6 +5,7 @@
 #include "presentation/board_picture.h"
 #include "services/keys.h"
 #include "services/machine.h"
+#include "services/task.h"
 
 namespace zeltivor {
 
@@ -38,22 +39,22 @@ class GameFlow {
  public:
   explicit GameFlow(Machine& machine) : machine_(machine) {}
 
-  // Runs until the program ends (or the platform stops it).
-  void run();
+  // From the first set-up to the end of the program, suspended at every wait of the machine.
+  Task<> run();
   GameState state() const { return state_; }
   const GameVariables& variables() const { return variables_; }
 
  private:
-  GameState gameSetup();
-  GameState firstMoverQuestion();
-  GameState humanTurn();
-  GameState computerTurn();
-  GameState replayQuestion();
+  Task<GameState> gameSetup();
+  Task<GameState> firstMoverQuestion();
+  Task<GameState> humanTurn();
+  Task<GameState> computerTurn();
+  Task<GameState> replayQuestion();
   void shutdown();
 
   GameState announceOnStatusLine(int column, std::string_view text);
   // Shows the move just placed falling and tells whether it completes four.
-  bool dropCompletesFour(char piece);
+  Task<bool> dropCompletesFour(char piece);
 
   Machine& machine_;
   GameVariables variables_;

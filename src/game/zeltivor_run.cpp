@@ -4,26 +4,40 @@
 
 namespace zeltivor {
 
-ZeltivorRun::ZeltivorRun(Platform& platform, RunObserver* observer)
-    : machine_(platform, builtInWeightLines(), observer), flow_(machine_) {}
-
-RunEnd ZeltivorRun::play() {
-  try {
-    flow_.run();
-  } catch (const ProgramStopped&) {
-    return RunEnd::Stopped;
+ZeltivorRun::ZeltivorRun(Platform& platform, RunWatcher* watcher, KeyFeed* feed)
+    : machine_(platform, builtInWeightLines(), watcher, feed), flow_(machine_), game_(flow_.run()) {
+  if (feed != nullptr) {
+    if (const auto start = feed->randomStart()) machine_.random().resumeFrom(*start);
   }
-  return RunEnd::Exited;
+  if (watcher != nullptr) watcher->attach(*this);
+  machine_.start(game_.handle());
 }
 
-RunEnd playZeltivor(Platform& platform, RunObserver* observer) {
-  return ZeltivorRun(platform, observer).play();
+RunWait ZeltivorRun::advance(Cycles to, KeyQueue typed) {
+  if (end_) return RunWait{.over = true, .forKey = false, .deadline = std::nullopt};
+  const RunWait wait = machine_.advance(to, std::move(typed));
+  if (wait.over) noteEnd();
+  return wait;
 }
 
-RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher) {
-  ZeltivorRun run(watcher != nullptr ? watcher->platformFor(platform) : platform, watcher);
-  if (watcher != nullptr) watcher->attach(run);
-  return run.play();
+void ZeltivorRun::noteEnd() {
+  if (!game_.done()) {
+    end_ = RunEnd::Stopped;  // its input ran out at a poll
+    return;
+  }
+  try {
+    game_.rethrowFailure();
+    end_ = RunEnd::Exited;
+  } catch (const ProgramStopped&) {
+    end_ = RunEnd::Stopped;
+  }
+}
+
+RunEnd playOnVirtualTime(ZeltivorRun& run) {
+  RunWait wait = run.advance(run.now());
+  while (!wait.over && wait.deadline) wait = run.advance(*wait.deadline);
+  // A run that waits for a key that cannot come is over as far as anyone can tell.
+  return run.end().value_or(RunEnd::Stopped);
 }
 
 }  // namespace zeltivor

@@ -1,52 +1,70 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/game_flow.h"
+#include "game/game_view.h"
 #include "game/run_watcher.h"
+#include "services/key_feed.h"
 #include "services/machine.h"
 #include "services/platform.h"
-#include "services/run_observer.h"
+#include "services/task.h"
 
 namespace zeltivor {
 
 // How a run of the program came to its end.
 enum class RunEnd {
   Exited,   // the program ended itself (the player declined another game)
-  Stopped,  // the platform stopped it: the window closed, a signal, a script's keys used up
+  Stopped,  // it was stopped: its input ran out, or a trace could no longer be written
 };
 
-// The whole program on a platform: the machine with the built-in weights and the turn loop.
-// Every front end, test and tool that plays the game starts it here.
-class ZeltivorRun {
+// What main hands every front end besides the settings: who watches the run (records, speech)
+// and, for a replay, what types its keys. Every front end plays it the same way.
+struct Session {
+  RunWatcher* watcher = nullptr;
+  KeyFeed* feed = nullptr;
+};
+
+// The whole program on a platform: the machine with the built-in weights and the turn loop,
+// stepped by its front end. Every front end, test and tool that plays the game makes one.
+class ZeltivorRun final : public GameView {
  public:
-  explicit ZeltivorRun(Platform& platform, RunObserver* observer = nullptr);
+  // The watcher, if any, is attached and hears of every event; the feed, if any, types keys
+  // whenever none typed is waiting, and may set where the random sequence starts.
+  explicit ZeltivorRun(Platform& platform, RunWatcher* watcher = nullptr, KeyFeed* feed = nullptr);
 
-  // Plays from the first set-up to the end of the program, or until the platform stops it.
-  RunEnd play();
+  // Moves the run on to `to` on its timeline, the keys typed arriving there, and returns what
+  // it then waits for. Pictures and tones reach the platform on the way. What the game throws
+  // (but a stop) comes out here.
+  RunWait advance(Cycles to, KeyQueue typed = {});
+  // No key will be typed any more: the run ends at the next poll that finds none.
+  void endOfInput() { machine_.endOfInput(); }
+  // How the run ended, once it has.
+  std::optional<RunEnd> end() const { return end_; }
+  Cycles now() const { return machine_.now(); }
+  const Screen& screen() const { return machine_.screen(); }
 
-  // For playing back a recorded game: the random sequence goes on from where it stood when that
-  // game began. Called before play.
-  void resumeRandomSequence(std::uint32_t state) { machine_.random().resumeFrom(state); }
-
-  const Machine& machine() const { return machine_; }
-  const GameFlow& flow() const { return flow_; }
+  GameState state() const override { return flow_.state(); }
+  const Board& board() const override { return flow_.variables().board; }
+  std::uint32_t randomState() const override { return machine_.random().state(); }
 
  private:
+  void noteEnd();
+
   Machine machine_;
   GameFlow flow_;
+  Task<> game_;
+  std::optional<RunEnd> end_;
 };
+
+// Plays a run on virtual time, each wait passing at once, until it ends: for runs whose keys
+// are all typed ahead or fed, which have ended their input.
+RunEnd playOnVirtualTime(ZeltivorRun& run);
 
 // The status of a program that a signal ended, as shells report it: 128 + the signal.
 constexpr int exitStatusForSignal(int signal) {
   return 128 + signal;
 }
-
-// A whole run when nothing but its end is wanted.
-RunEnd playZeltivor(Platform& platform, RunObserver* observer = nullptr);
-
-// A whole run in a front end with a watcher that reads the game's state (and may stand between
-// the front end's platform and the game), or none.
-RunEnd playZeltivorWatched(Platform& platform, RunWatcher* watcher);
 
 }  // namespace zeltivor

@@ -13,8 +13,8 @@ constexpr double FrameToneTicks = 0.1;
 
 }  // namespace
 
-void animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
-                 int row) {
+Task<> animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
+                   int row) {
   Screen& screen = machine.screen();
   const int x = dropColumnX(column);
   const int limit = dropRowLimit(row);
@@ -26,7 +26,7 @@ void animateDrop(Machine& machine, const Board& board, const CheckerImages& imag
   for (int y = 0; y <= limit; y += FallStep) {
     screen.xorImage(x, y, image);
     frequency -= FrequencyStep;
-    machine.playTone(roundToInt(frequency), FrameToneTicks);
+    co_await machine.playTone(roundToInt(frequency), FrameToneTicks);
     screen.xorImage(x, y, image);
   }
   screen.xorImage(x, limit + 1, image);

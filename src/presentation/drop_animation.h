@@ -16,7 +16,7 @@ constexpr int dropRowLimit(int row) {
 
 // Shows the checker of the cell (column, row) falling into its hole with a falling tone and
 // leaves it resting there. The image follows the cell's content.
-void animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
-                 int row);
+Task<> animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
+                   int row);
 
 }  // namespace zeltivor

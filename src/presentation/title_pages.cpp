@@ -45,7 +45,7 @@ void writePage(Screen& screen, std::string_view pageText, int& letterIndex) {
 
 }  // namespace
 
-void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex) {
+Task<> showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex) {
   Screen& screen = machine.screen();
   writePage(screen, pageText, letterIndex);
   screen.clearStatusLine();
@@ -53,14 +53,15 @@ void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex
   screen.printText("HIT ANY KEY TO CONTINUE");
   machine.beginKeyWait();
   for (;;) {
-    if (!machine.pollKey().empty()) {
+    const Key key = co_await machine.pollKey();
+    if (!key.empty()) {
       letterIndex = 0;
-      return;
+      co_return;
     }
     screen.selectPalette(1);
-    machine.pauseUnlessKey(OtherPaletteShown);
+    co_await machine.pauseUnlessKey(OtherPaletteShown);
     screen.selectPalette(0);
-    machine.pauseUnlessKey(GamePaletteShown);
+    co_await machine.pauseUnlessKey(GamePaletteShown);
   }
 }
 
@@ -79,9 +80,9 @@ std::string titlePageWords(const Screen& screen) {
   return words;
 }
 
-void showTitlePages(Machine& machine, int& letterIndex) {
+Task<> showTitlePages(Machine& machine, int& letterIndex) {
   for (const std::string_view pageText : TitlePageTexts) {
-    showTitlePage(machine, pageText, letterIndex);
+    co_await showTitlePage(machine, pageText, letterIndex);
   }
 }
 

@@ -18,8 +18,8 @@ inline constexpr std::array<std::string_view, 4> TitlePageTexts{
 
 // The four title pages in turn, each ended by a key while the palettes flicker. letterIndex is
 // the program's count of grid positions handled on the current page.
-void showTitlePages(Machine& machine, int& letterIndex);
-void showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex);
+Task<> showTitlePages(Machine& machine, int& letterIndex);
+Task<> showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex);
 
 // The letters of the title page on the screen, read back from the holes row by row, with every
 // run of blanks made one: the page's words for a reader who cannot see them.

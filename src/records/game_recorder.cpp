@@ -1,7 +1,5 @@
 #include "records/game_recorder.h"
 
-#include "game/zeltivor_run.h"
-
 namespace zeltivor::records {
 
 GameRecorder::GameRecorder(std::string program, std::string date, Finished finished)
@@ -9,10 +7,9 @@ GameRecorder::GameRecorder(std::string program, std::string date, Finished finis
 
 void GameRecorder::keyWaitIn(GameState state) {
   if (state == GameState::FirstMoverQuestion) {
-    game_ = GameRecord{program_, date_,       Side::Human, run().machine().random().state(),
-                       {},       Outcome::Tie};
+    game_ = GameRecord{program_, date_, Side::Human, game().randomState(), {}, Outcome::Tie};
   } else if (state == GameState::ReplayQuestion && game_) {
-    game_->result = outcomeOf(run().flow().variables().board, game_->columns.back());
+    game_->result = outcomeOf(game().board(), game_->columns.back());
     finished_(*game_);
     game_.reset();
   }

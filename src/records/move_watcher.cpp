@@ -1,13 +1,12 @@
 #include "records/move_watcher.h"
 
 #include "board/line_scan.h"
-#include "game/zeltivor_run.h"
 
 namespace zeltivor::records {
 
 void MoveWatcher::keyWaitBegins(const Screen& /*screen*/) {
   noticeMove();
-  keyWaitIn(run_->flow().state());
+  keyWaitIn(game_->state());
 }
 
 void MoveWatcher::textRowChanged(int /*row*/, const Screen& /*screen*/) {
@@ -19,7 +18,7 @@ void MoveWatcher::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/
 }
 
 void MoveWatcher::noticeMove() {
-  if (const auto move = moves_.newMove(run_->flow().variables().board)) moveMade(*move);
+  if (const auto move = moves_.newMove(game_->board())) moveMade(*move);
 }
 
 Outcome outcomeOf(const Board& board, int lastColumn) {

@@ -11,13 +11,13 @@ namespace zeltivor::records {
 // with the game's state: what a recorder and a replay both need.
 class MoveWatcher : public RunWatcher {
  public:
-  void attach(ZeltivorRun& run) override { run_ = &run; }
+  void attach(const GameView& game) override { game_ = &game; }
   void keyWaitBegins(const Screen& screen) final;
   void textRowChanged(int row, const Screen& screen) final;
   void toneRequested(int frequencyHz, int durationIn32ndTicks) final;
 
  protected:
-  const ZeltivorRun& run() const { return *run_; }
+  const GameView& game() const { return *game_; }
   // A checker was placed since the last event.
   virtual void moveMade(const MoveTracker::Move& move) = 0;
   // A key wait began in this state, every move before it made.
@@ -26,7 +26,7 @@ class MoveWatcher : public RunWatcher {
  private:
   void noticeMove();
 
-  const ZeltivorRun* run_ = nullptr;
+  const GameView* game_ = nullptr;
   MoveTracker moves_;
 };
 

@@ -6,40 +6,38 @@
 
 namespace zeltivor::records {
 
-PacedReplay::PacedReplay(Platform& frontEnd, RecordReplay& replay, Cycles pause)
-    : frontEnd_(frontEnd), replay_(replay), pause_(pause) {}
+PacedReplay::PacedReplay(RecordReplay& replay, Cycles pause) : replay_(replay), pause_(pause) {}
 
-void PacedReplay::pumpEvents(KeyQueue& keys) {
-  if (!replay_.faithful()) return frontEnd_.pumpEvents(keys);
-  takeViewerKeys();
-  if (!replay_.hasKey()) return;
-  if (!dueAt_) dueAt_ = now() + pause_;
-  if (stepsAsked_ > 0 || (!paused_ && now() >= *dueAt_)) {
-    keys.push_back(*replay_.takeKey());
-    dueAt_.reset();
-    stepsAsked_ = std::max(stepsAsked_ - 1, 0);
-  }
+std::optional<Cycles> PacedReplay::nextKeyAt(Cycles now) {
+  if (!replay_.hasKey()) return std::nullopt;
+  // The pause is counted from the first look at a wait's key, as the wait begins.
+  if (!dueAt_) dueAt_ = now + pause_;
+  if (stepsAsked_ > 0) return now;
+  if (paused_) return std::nullopt;
+  return *dueAt_;
 }
 
-void PacedReplay::sleepUntil(std::optional<Cycles> deadline) {
-  std::optional<Cycles> wakeAt = deadline;
-  if (dueAt_ && !paused_) wakeAt = deadline ? std::min(*deadline, *dueAt_) : *dueAt_;
-  frontEnd_.sleepUntil(wakeAt);
+Key PacedReplay::takeKey() {
+  dueAt_.reset();
+  stepsAsked_ = std::max(stepsAsked_ - 1, 0);
+  return replay_.takeKey().value_or(Key{});
 }
 
-void PacedReplay::takeViewerKeys() {
-  KeyQueue viewer;
-  frontEnd_.pumpEvents(viewer);
-  for (const Key& key : viewer) {
-    if (!paused_) {
-      paused_ = true;
-    } else if (key == KeyText::Enter) {
-      paused_ = false;
-      dueAt_ = now() + pause_;
-    } else {
-      ++stepsAsked_;
-    }
+bool PacedReplay::steer(const Key& key, Cycles now) {
+  if (!replay_.faithful()) return false;
+  if (!paused_) {
+    paused_ = true;
+  } else if (key == KeyText::Enter) {
+    paused_ = false;
+    dueAt_ = now + pause_;
+  } else {
+    ++stepsAsked_;
   }
+  return true;
+}
+
+std::optional<std::uint32_t> PacedReplay::randomStart() const {
+  return replay_.randomStart();
 }
 
 }  // namespace zeltivor::records

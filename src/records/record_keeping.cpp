@@ -9,7 +9,8 @@ namespace zeltivor::records {
 RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
   if (settings.replay) {
     replay_.emplace(std::move(*settings.replay), diagnostics);
-    watchers_.add(*replay_);
+    feed_.emplace(*replay_, settings.replayPause);
+    watchers_.add(&*replay_);
   }
   if (settings.recordFile) {
     // A game that cannot be written is said once a game; play goes on.
@@ -19,8 +20,13 @@ RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
                           diagnostics << "zeltivor: " << *error << '\n';
                         }
                       });
-    watchers_.add(*recorder_);
+    watchers_.add(&*recorder_);
   }
+}
+
+Session RecordKeeping::session() {
+  if (!replay_ && !recorder_) return {};
+  return {&watchers_, feed_ ? &*feed_ : nullptr};
 }
 
 std::string todaysDate() {

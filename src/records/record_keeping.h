@@ -6,7 +6,9 @@
 #include <string>
 
 #include "game/run_watcher.h"
+#include "game/zeltivor_run.h"
 #include "records/game_recorder.h"
+#include "records/paced_replay.h"
 #include "records/record_replay.h"
 
 namespace zeltivor::records {
@@ -18,21 +20,23 @@ class RecordKeeping {
   struct Settings {
     std::optional<std::string> recordFile;
     std::optional<GameRecord> replay;
-    std::string program;  // named in every record written
+    Cycles replayPause = PacedReplay::WatchablePause;  // before each of the replay's keys
+    std::string program;                               // named in every record written
   };
 
   RecordKeeping(Settings settings, std::ostream& diagnostics);
   RecordKeeping(const RecordKeeping&) = delete;
   RecordKeeping& operator=(const RecordKeeping&) = delete;
 
-  // What hears of the run, or none when there is neither a record nor a replay.
-  RunWatcher* watcher() { return replay_ || recorder_ ? &watchers_ : nullptr; }
-  // The replay, if there is one.
-  RecordReplay* replay() { return replay_ ? &*replay_ : nullptr; }
+  // What hears of the run and, for a replay, types its keys.
+  Session session();
+  // Whether a replay went other than its record said: the program then ends with a failure.
+  bool replayStrayed() const { return replay_ && !replay_->faithful(); }
 
  private:
   std::optional<GameRecorder> recorder_;
   std::optional<RecordReplay> replay_;
+  std::optional<PacedReplay> feed_;
   RunObservers watchers_;
 };
 

@@ -1,6 +1,6 @@
 #include "records/record_replay.h"
 
-#include "game/zeltivor_run.h"
+#include "game/game_flow.h"
 
 namespace zeltivor::records {
 
@@ -32,11 +32,6 @@ std::string moveName(std::size_t index) {
 RecordReplay::RecordReplay(GameRecord record, std::ostream& diagnostics)
     : record_(std::move(record)), diagnostics_(diagnostics) {}
 
-void RecordReplay::attach(ZeltivorRun& run) {
-  MoveWatcher::attach(run);
-  run.resumeRandomSequence(record_.randomState);
-}
-
 void RecordReplay::keyWaitIn(GameState state) {
   if (strayed_) return;
   switch (state) {
@@ -58,7 +53,7 @@ void RecordReplay::keyWaitIn(GameState state) {
         return stray("the game ends with move " + std::to_string(played_) +
                      ", but the record goes on to move " + std::to_string(record_.columns.size()));
       }
-      const Outcome outcome = outcomeOf(run().flow().variables().board, record_.columns.back());
+      const Outcome outcome = outcomeOf(game().board(), record_.columns.back());
       if (outcome != record_.result) {
         return stray("the game ends in " + std::string(outcomeWords(outcome)) +
                      ", the record says " + std::string(outcomeWords(record_.result)));
@@ -70,10 +65,6 @@ void RecordReplay::keyWaitIn(GameState state) {
     case GameState::Shutdown:
       break;
   }
-}
-
-Platform& RecordReplay::platformFor(Platform& frontEnd) {
-  return paced_.emplace(frontEnd, *this, PacedReplay::WatchablePause);
 }
 
 std::optional<Key> RecordReplay::takeKey() {

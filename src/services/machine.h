@@ -1,25 +1,40 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "services/coroutine.h"
 #include "services/data_reader.h"
+#include "services/key_feed.h"
 #include "services/keys.h"
 #include "services/platform.h"
 #include "services/random.h"
 #include "services/run_observer.h"
 #include "services/screen.h"
+#include "services/task.h"
 #include "services/timeline.h"
 
 namespace zeltivor {
 
-// The virtual PC the game runs on: screen, keyboard, speaker, random generator and data lines,
-// with every wait handed over to the platform so that a waiting program costs nothing.
+// What a run waits for once its front end has stepped it as far as it can go.
+struct RunWait {
+  bool over = false;    // the run has ended: the program exited, or its input ran out
+  bool forKey = false;  // a key wait has begun and no key is taken yet: the player is wanted
+  // The run goes on by itself at this time; with none, only a key moves it on.
+  std::optional<Cycles> deadline;
+};
+
+// The virtual PC the game runs on: screen, keyboard, speaker, random generator and data lines.
+// The game's waits (a key, a pause that a key may cut short, a tone's turn on the speaker) are
+// points where it is suspended; its front end steps it on with advance(), so the game never
+// owns the loop, and its time is the run's own timeline, which the front end moves on.
 class Machine {
  public:
-  // The observer, if any, hears of every key wait, key, text row, tone request and the end.
+  // The observer, if any, hears of every key wait, key, text row, tone request and the end;
+  // the feed, if any, types keys whenever a poll finds none typed by the player.
   Machine(Platform& platform, std::span<const std::string_view> dataLines,
-          RunObserver* observer = nullptr);
+          RunObserver* observer = nullptr, KeyFeed* feed = nullptr);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -28,19 +43,57 @@ class Machine {
   RandomGenerator& random() { return random_; }
   const RandomGenerator& random() const { return random_; }
   DataReader& data() { return data_; }
+  // Where the run stands on its timeline.
+  Cycles now() const { return now_; }
 
-  // Never waits: the next key typed, or the empty text when none is waiting.
-  Key pollKey();
-  // Marks the start of a wait for a key and shows the picture as it stands.
+  // A suspension point of the game. Awaited, it goes on at once when it need not wait.
+  class [[nodiscard]] Wait {
+   public:
+    bool await_ready() const noexcept { return ready_; }
+    void await_suspend(coroutines::coroutine_handle<> game) noexcept {
+      machine_.suspend(game, *this);
+    }
+    void await_resume() const noexcept {}
+
+   private:
+    friend class Machine;
+    enum class Until { Key, KeyOrTime, Time };
+    Wait(Machine& machine, Until until, Cycles deadline, bool ready)
+        : machine_(machine), until_(until), deadline_(deadline), ready_(ready) {}
+
+    Machine& machine_;
+    Until until_;
+    Cycles deadline_;
+    bool ready_;
+  };
+
+  // Never waits: the next key typed (or fed), or the empty text when none is waiting. Once the
+  // input has ended and no key is left, the run ends at this poll.
+  class [[nodiscard]] KeyPoll {
+   public:
+    bool await_ready();
+    void await_suspend(coroutines::coroutine_handle<> game) noexcept;
+    Key await_resume() { return std::move(key_); }
+
+   private:
+    friend class Machine;
+    explicit KeyPoll(Machine& machine) : machine_(machine) {}
+
+    Machine& machine_;
+    Key key_;
+  };
+
+  KeyPoll pollKey() { return KeyPoll(*this); }
+  // Marks the start of a wait for a key and lets the picture be seen as it stands.
   void beginKeyWait();
-  // A whole key wait: polls until a key comes, sleeping between polls.
-  Key waitForKey();
+  // A whole key wait: polls until a key comes.
+  Task<Key> waitForKey();
   // Hands the tone to the speaker at once, placed at the end of the previous tone, then waits
-  // for that end and returns while the new tone sounds. The duration is in clock ticks,
+  // for that end and goes on while the new tone sounds. The duration is in clock ticks,
   // counted in 1/32 ticks.
-  void playTone(int frequencyHz, double durationTicks);
+  Wait playTone(int frequencyHz, double durationTicks);
   // Lets the picture be seen for a while; ends early as soon as a key is waiting.
-  void pauseUnlessKey(Cycles duration);
+  Wait pauseUnlessKey(Cycles duration);
 
   // The device side of a replay reset: the data lines read from their first value again and
   // the speaker silenced. The program's own variables are set back by resetProgramState.
@@ -48,16 +101,43 @@ class Machine {
   // Ends the program: the display mode of the start is back, with the function-key line off.
   void exitProgram();
 
+  // For the run that holds the game: the game starts at the first step.
+  void start(coroutines::coroutine_handle<> game);
+  // Moves the run on to `to` on its timeline: first the game goes on as far as it can by then,
+  // then the keys typed arrive at `to`, and it goes on again. Returns what it then waits for.
+  RunWait advance(Cycles to, KeyQueue typed = {});
+  // No key will be typed any more: the next poll that finds none, and none to be fed, ends
+  // the run, as the end of a script does.
+  void endOfInput() { inputEnded_ = true; }
+  RunWait waiting();
+
  private:
-  void waitUntil(Cycles deadline);
+  enum class Suspended { Nothing, Start, Key, KeyOrTime, Time };
+
+  void suspend(coroutines::coroutine_handle<> game, const Wait& wait);
+  // Resumes the game as long as it is due by `limit` (or before it only).
+  void proceed(Cycles limit, bool atLimitToo);
+  std::optional<Cycles> resumeTime();
+  std::optional<Cycles> nextKeyAt();
+  bool keyWaiting();
+  bool inputOver();
+  Key takeKey();
+  Wait waitUntil(Cycles deadline);
 
   Platform& platform_;
   RunObserver& observer_;
+  KeyFeed* feed_;
   Screen screen_;
   KeyQueue keys_;
   RandomGenerator random_;
   DataReader data_;
+  Cycles now_ = 0;
   Cycles toneEnd_ = 0;
+  bool inputEnded_ = false;
+  bool inKeyWait_ = false;
+  coroutines::coroutine_handle<> game_;
+  Suspended suspended_ = Suspended::Nothing;
+  Cycles deadline_ = 0;
 };
 
 // Sets every variable of the program back to zero and every text to empty (a plain aggregate

@@ -37,8 +37,8 @@ TEST(ServiceMisuseDeathTest, ToneAndNumberLimitsStop) {
   constexpr std::array<std::string_view, 1> NoData{""};
   testing::RecordingPlatform platform;
   Machine machine(platform, NoData, &platform);
-  EXPECT_DEATH(machine.playTone(36, 0.1), "37 Hz");
-  EXPECT_DEATH(machine.playTone(440, 65536.0), "");
+  EXPECT_DEATH(static_cast<void>(machine.playTone(36, 0.1)), "37 Hz");
+  EXPECT_DEATH(static_cast<void>(machine.playTone(440, 65536.0)), "");
   EXPECT_DEATH(roundToInt(32767.5), "out of range");
 }
 #endif

@@ -1,6 +1,5 @@
 #include "platform/headless/headless_platform.h"
 
-#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,18 +17,17 @@ KeySource typedAhead(std::vector<Key> keys) {
   };
 }
 
+std::optional<Cycles> ScriptFeed::nextKeyAt(Cycles now) {
+  if (!next_) next_ = keys_();
+  if (!next_) return std::nullopt;
+  return now;
+}
+
+Key ScriptFeed::takeKey() {
+  return std::exchange(next_, std::nullopt).value_or(Key{});
+}
+
 HeadlessPlatform::HeadlessPlatform(Settings settings) : settings_(std::move(settings)) {}
-
-void HeadlessPlatform::pumpEvents(KeyQueue& keys) {
-  if (!keys.empty()) return;
-  if (auto key = settings_.keys()) keys.push_back(std::move(*key));
-}
-
-void HeadlessPlatform::sleepUntil(std::optional<Cycles> deadline) {
-  // With every key typed ahead, only timed waits can happen: an empty poll ends the run.
-  assert(deadline && "a headless run never waits for a key that cannot come");
-  if (deadline && *deadline > now_) now_ = *deadline;
-}
 
 void HeadlessPlatform::keyWaitBegins(const Screen& screen) {
   ++keyWaits_;
@@ -44,37 +42,41 @@ void HeadlessPlatform::keyWaitBegins(const Screen& screen) {
 }
 
 void HeadlessPlatform::keyTaken(const Key& key) {
-  traceLine("key " + formatKey(key));
-}
-
-void HeadlessPlatform::keyPollFoundNothing() {
-  traceLine("end");
-  throw ProgramStopped{};
+  if (settings_.trace) traceLine("key " + formatKey(key));
 }
 
 void HeadlessPlatform::textRowChanged(int row, const Screen& screen) {
-  if (row == 1 || row == StatusLineRow) {
+  if (settings_.trace && (row == 1 || row == StatusLineRow)) {
     traceLine("row " + std::to_string(row) + " \"" + screen.rowText(row) + "\"");
   }
 }
 
 void HeadlessPlatform::toneRequested(int frequencyHz, int durationIn32ndTicks) {
-  traceLine("tone " + std::to_string(frequencyHz) + " " + std::to_string(durationIn32ndTicks));
+  if (settings_.trace) {
+    traceLine("tone " + std::to_string(frequencyHz) + " " + std::to_string(durationIn32ndTicks));
+  }
 }
 
 void HeadlessPlatform::programEnds(const Screen& /*screen*/) {
   traceLine("exit");
 }
 
-void HeadlessPlatform::traceLine(const std::string& line) {
-  if (!settings_.trace) return;
+void HeadlessPlatform::keysRanOut() {
+  writeTraceLine("end");
+}
+
+bool HeadlessPlatform::writeTraceLine(const std::string& line) {
+  if (!settings_.trace || traceError_) return !traceError_;
   errno = 0;
   *settings_.trace << line << '\n';
+  if (*settings_.trace) return true;
+  noteTraceFailure();
+  return false;
+}
+
+void HeadlessPlatform::traceLine(const std::string& line) {
   // A trace with lines missing is no record of the run: the run ends with the first that fails.
-  if (!*settings_.trace) {
-    noteTraceFailure();
-    throw ProgramStopped{};
-  }
+  if (!writeTraceLine(line)) throw ProgramStopped{};
 }
 
 void HeadlessPlatform::finishTrace() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/key_feed.h"
 #include "services/keys.h"
 #include "services/platform.h"
 #include "services/run_observer.h"
@@ -18,37 +19,43 @@ using KeySource = std::function<std::optional<Key>()>;
 // A key source over keys already in hand, typed in order.
 KeySource typedAhead(std::vector<Key> keys);
 
-// Plays the game from a script of keys on virtual time: every wait returns at once and moves
-// the clock on, and a key poll that finds none ends the run. As the run's observer it traces
+// The keys of a script fed to the machine one at a time, whenever none is waiting: to the game
+// this is the same as every key typed ahead, and a script of any length is never held whole.
+class ScriptFeed final : public KeyFeed {
+ public:
+  explicit ScriptFeed(KeySource keys) : keys_(std::move(keys)) {}
+
+  std::optional<Cycles> nextKeyAt(Cycles now) override;
+  Key takeKey() override;
+
+ private:
+  KeySource keys_;
+  std::optional<Key> next_;
+};
+
+// The headless outside world: nothing shown and nothing sounded. As the run's observer it traces
 // what the program did and saves the picture at every key wait.
 class HeadlessPlatform final : public Platform, public RunObserver {
  public:
   struct Settings {
-    KeySource keys;
     std::ostream* trace = nullptr;                // one event a line, or none
     std::optional<std::string> screenshotFolder;  // a PNG at every key wait
   };
 
   explicit HeadlessPlatform(Settings settings);
 
-  Cycles now() override { return now_; }
-  // The script's keys arrive one at a time, whenever none is waiting: to the game this is the
-  // same as every key typed ahead, and a script of any length is never held whole.
-  void pumpEvents(KeyQueue& keys) override;
-  void present(const Screen& /*screen*/) override {}
-  void sleepUntil(std::optional<Cycles> deadline) override;
+  void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& /*tone*/) override {}
   void stopTones() override {}
-  // Virtual time never runs late.
-  Cycles toneJoinWindow() override { return 0; }
 
   void keyWaitBegins(const Screen& screen) override;
   void keyTaken(const Key& key) override;
-  void keyPollFoundNothing() override;
   void textRowChanged(int row, const Screen& screen) override;
   void toneRequested(int frequencyHz, int durationIn32ndTicks) override;
   void programEnds(const Screen& screen) override;
 
+  // The keys ran out while the program waited for a key: the trace's last event.
+  void keysRanOut();
   // Writes out what the trace still holds; a failure joins failures().
   void finishTrace();
   // What could not be written, one line each: the trace (which ends the run where it fails)
@@ -56,11 +63,13 @@ class HeadlessPlatform final : public Platform, public RunObserver {
   std::vector<std::string> failures() const;
 
  private:
+  // Writes one line of the trace; false once the trace cannot be written.
+  bool writeTraceLine(const std::string& line);
+  // Writes one line of the trace from inside the run, which ends where the trace fails.
   void traceLine(const std::string& line);
   void noteTraceFailure();
 
   Settings settings_;
-  Cycles now_ = 0;
   int keyWaits_ = 0;
   std::optional<std::string> traceError_;
   std::optional<std::string> firstScreenshotError_;

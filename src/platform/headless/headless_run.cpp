@@ -25,8 +25,8 @@ namespace zeltivor::headless {
 
 namespace {
 
-constexpr int Failure = 1;
-constexpr int UsageError = 2;
+constexpr int Failure = ExitStatus::Failed;
+constexpr int UsageError = ExitStatus::UsageError;
 
 // Why a run could not start, and the exit code that says so.
 struct StartFailure {
@@ -94,15 +94,14 @@ std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::stri
   return file;
 }
 
-std::variant<KeySource, StartFailure> keySource(const HeadlessOptions& options) {
-  if (options.typist) return options.typist;
-  if (options.keysFile) {
-    auto opened = openKeyFile(*options.keysFile);
+std::variant<KeySource, StartFailure> keySource(const Settings& settings) {
+  if (settings.keysFile) {
+    auto opened = openKeyFile(*settings.keysFile);
     if (auto* failure = std::get_if<StartFailure>(&opened)) return *failure;
     return KeySource(
         [file = std::get<std::shared_ptr<KeyFile>>(opened)] { return file->reader->next(); });
   }
-  auto parsed = parseKeyScript(options.keys);
+  auto parsed = parseKeyScript(settings.keys);
   if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
     return StartFailure{"bad --keys: " + error->message, UsageError};
   }
@@ -138,42 +137,46 @@ bool standardOutputIsOpen() {
 
 }  // namespace
 
-int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+int playHeadless(const Settings& settings, const Session& session, const Console& console) {
+  std::ostream& errors = console.diagnostics;
   // A file opened later would take the closed descriptor, and the trace would go into it.
-  if (options.trace && !standardOutputIsOpen()) {
+  if (settings.trace && !standardOutputIsOpen()) {
     errors << "zeltivor: cannot write the trace: standard output is closed\n";
     return Failure;
   }
-  auto keys = keySource(options);
-  if (const auto* failure = std::get_if<StartFailure>(&keys)) {
-    errors << "zeltivor: " << failure->message << '\n';
-    return failure->exitCode;
+  std::optional<ScriptFeed> script;
+  if (session.feed == nullptr) {
+    auto keys = keySource(settings);
+    if (const auto* failure = std::get_if<StartFailure>(&keys)) {
+      errors << "zeltivor: " << failure->message << '\n';
+      return failure->exitCode;
+    }
+    script.emplace(std::move(std::get<KeySource>(keys)));
   }
-  if (options.screenshotFolder) {
-    if (const auto failure = prepareScreenshotFolder(*options.screenshotFolder)) {
+  if (settings.screenshotFolder) {
+    if (const auto failure = prepareScreenshotFolder(*settings.screenshotFolder)) {
       errors << "zeltivor: " << failure->message << '\n';
       return failure->exitCode;
     }
   }
-  HeadlessPlatform platform({std::move(std::get<KeySource>(keys)), options.trace ? &out : nullptr,
-                             options.screenshotFolder});
+  HeadlessPlatform platform({settings.trace ? &console.out : nullptr, settings.screenshotFolder});
   RunObservers observers;
-  if (options.watcher != nullptr) observers.add(*options.watcher);
-  // Last, as running out of keys ends a scripted run as well as the program's own exit does.
-  observers.add(platform);
-  ZeltivorRun run(platform, &observers);
-  observers.attach(run);
-  run.play();
+  observers.add(session.watcher);
+  observers.add(&platform);
+  ZeltivorRun run(platform, &observers, script ? &*script : session.feed);
+  // Every key is typed ahead: once they are used up, the run ends at the next poll.
+  run.endOfInput();
+  if (playOnVirtualTime(run) == RunEnd::Stopped) platform.keysRanOut();
   platform.finishTrace();
   std::vector<std::string> failures = platform.failures();
-  if (options.screenshot) {
-    if (std::string failure = writeScreenPng(run.machine().screen(), *options.screenshot);
+  if (settings.screenshot) {
+    if (std::string failure = writeScreenPng(run.screen(), *settings.screenshot);
         !failure.empty()) {
       failures.push_back(std::move(failure));
     }
   }
   for (const std::string& failure : failures) errors << "zeltivor: " << failure << '\n';
-  return failures.empty() ? 0 : Failure;
+  return failures.empty() ? ExitStatus::Ended : Failure;
 }
 
 }  // namespace zeltivor::headless

@@ -2,37 +2,48 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <optional>
 #include <ostream>
 
-#include "platform/sdl/window_mailbox.h"
+#include "platform/clock/frame_timings.h"
+#include "platform/pacing/real_time_loop.h"
+#include "platform/sdl/window_platform.h"
+#include "services/keys.h"
+#include "services/screen.h"
 
 namespace zeltivor::sdl {
 
 class SdlWindow;
 
-// The window's side of a run, on the thread that made the window: reads SDL's events, hands
-// the keys to the game, and shows the game's pictures at most once per display refresh. Where
-// F12 saved the picture goes to `diagnostics`.
-class WindowEventLoop {
+// The window as the loop on the wall clock sees it, all on one thread: SDL's events read while
+// the loop sleeps, the keys typed handed over, and the game's pictures shown at most once per
+// display refresh. Where F12 saved the picture goes to `diagnostics`.
+class WindowEventLoop final : public RealTimeHost {
  public:
-  WindowEventLoop(SdlWindow& window, std::ostream& diagnostics);
+  // `screen` is the game's, which F12 saves.
+  WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
+                  FrameTimings* timings, std::ostream& diagnostics);
+  ~WindowEventLoop() override;
+  WindowEventLoop(const WindowEventLoop&) = delete;
+  WindowEventLoop& operator=(const WindowEventLoop&) = delete;
 
-  // Plays `game` on a thread of its own, with the mailbox this loop made for it, and serves
-  // the window until the game ends. What the game throws is thrown here once it has ended.
-  void run(FrameTimings* timings, const std::function<void(WindowMailbox&)>& game);
+  Input waitForInput(std::optional<Cycles> until) override;
+  // The window was closed (or a signal asked the program to end).
+  bool stopRequested() const override { return closed_; }
+  std::optional<Cycles> showDue() override;
+  void keyWaitBegins() override;
 
  private:
-  void serveUntilGameEnds(WindowMailbox& mailbox);
-  void handle(const SDL_Event& event, WindowMailbox& mailbox);
-  void waitForEventOrShow(std::optional<Cycles> showTime);
-  void showIfDue(WindowMailbox& mailbox);
+  void handle(const SDL_Event& event, KeyQueue& typed);
+  void waitForEventOrTime(std::optional<Cycles> time);
 
   SdlWindow& window_;
+  WindowPlatform& platform_;
+  const Screen& screen_;
+  FrameTimings* timings_;
   std::ostream& diagnostics_;
-  Uint32 wakeEvent_;
   bool altKeyTextDue_ = false;  // an Alt key was pressed; its character may follow as text
+  bool closed_ = false;
 };
 
 }  // namespace zeltivor::sdl

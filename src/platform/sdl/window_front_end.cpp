@@ -15,12 +15,13 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_event_loop.h"
 #include "platform/sdl/window_platform.h"
+#include "services/timeline.h"
 
 namespace zeltivor::sdl {
 
 namespace {
 
-constexpr int Failure = 1;
+constexpr int Failure = ExitStatus::Failed;
 
 // SDL turns SIGINT and SIGTERM into a request to quit, as closing the window is; which signal
 // came is noted here first, so that the program ends with the status that signal gives.
@@ -122,10 +123,14 @@ class VideoSubsystem {
 
 }  // namespace
 
-std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ostream& diagnostics) {
+std::optional<std::string> missingDisplay() {
+  return VideoSubsystem().missingDisplay();
+}
+
+int playInWindow(const Settings& settings, const Session& session, const Console& console) {
+  std::ostream& diagnostics = console.diagnostics;
   const VideoSubsystem video;
   if (const auto reason = video.missingDisplay()) {
-    if (!options.forced) return NoDisplay{*reason};
     diagnostics << "zeltivor: no display to open a window on (" << *reason << ")\n";
     return Failure;
   }
@@ -133,21 +138,23 @@ std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ost
   // counts too.
   const StopSignalWatch signals;
   auto opened = SdlWindow::open(
-      {options.squarePixels ? PixelShape::Square : PixelShape::Monitor, options.fullscreen});
+      {settings.squarePixels ? PixelShape::Square : PixelShape::Monitor, settings.fullscreen});
   if (const auto* message = std::get_if<std::string>(&opened)) {
     diagnostics << "zeltivor: " << *message << '\n';
     return Failure;
   }
   const auto window = std::move(std::get<std::unique_ptr<SdlWindow>>(opened));
-  const auto speaker = options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
+  const auto speaker =
+      settings.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, settings.volume);
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(diagnostics);
-  WindowEventLoop loop(*window, diagnostics);
+  WindowPlatform platform(speaker.get(),
+                          static_cast<Cycles>(window->refreshMicroseconds()) * TimerHz / 1'000'000,
+                          timings ? &*timings : nullptr);
+  ZeltivorRun run(platform, session.watcher, session.feed);
+  WindowEventLoop loop(*window, platform, run.screen(), timings ? &*timings : nullptr, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
-  loop.run(timings ? &*timings : nullptr, [&](WindowMailbox& mailbox) {
-    WindowPlatform platform(mailbox, speaker.get());
-    playZeltivorWatched(platform, options.watcher);
-  });
+  playOnWallClock(run, platform.lead(), loop);
   return signals.exitStatus();
 }
 

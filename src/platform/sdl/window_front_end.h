@@ -1,32 +1,19 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
-#include <variant>
 
-#include "game/run_watcher.h"
+#include "game/zeltivor_run.h"
+#include "settings.h"
 
 namespace zeltivor::sdl {
 
-struct WindowOptions {
-  bool squarePixels = false;  // the picture unstretched instead of at the monitor's 4:3
-  bool fullscreen = false;    // desktop fullscreen from the start
-  bool mute = false;
-  bool forced = false;        // the window was asked for: no display is an error, not a fallback
-  std::optional<int> volume;  // 0 to 100, or the speaker's default
-  RunWatcher* watcher = nullptr;  // hears of the run too: a record keeper, speech
-};
-
-// SDL found no real display (none at all, or only its offscreen or dummy drivers).
-struct NoDisplay {
-  std::string reason;
-};
+// Why no window can be shown, if none can: no display at all, or only SDL's offscreen or dummy
+// drivers.
+std::optional<std::string> missingDisplay();
 
 // Plays the game in a window until it ends, the window is closed or a signal stops it, and
-// returns the exit code. Without a display it returns NoDisplay having written nothing, so
-// that the caller can play elsewhere; when forced it writes one line and returns an error code
-// instead.
-std::variant<int, NoDisplay> playInWindow(const WindowOptions& options, std::ostream& diagnostics);
+// returns the exit status. Without a display it says so in one line and fails.
+int playInWindow(const Settings& settings, const Session& session, const Console& console);
 
 }  // namespace zeltivor::sdl

@@ -1,54 +1,28 @@
 #include "platform/sdl/window_platform.h"
 
-#include "platform/clock/wall_clock.h"
 #include "services/screen.h"
 
 namespace zeltivor::sdl {
 
-WindowPlatform::WindowPlatform(WindowMailbox& mailbox, Speaker* speaker)
-    : mailbox_(mailbox), speaker_(speaker) {}
+WindowPlatform::WindowPlatform(Speaker* speaker, Cycles refreshPeriod, FrameTimings* timings)
+    : speaker_(speaker),
+      timings_(timings),
+      sync_(speaker != nullptr ? speaker->lead() : 0),
+      pacer_(refreshPeriod) {}
 
-Cycles WindowPlatform::now() {
-  return wallClockNow();
-}
-
-void WindowPlatform::pumpEvents(KeyQueue& keys) {
-  mailbox_.collectKeys(keys);
-  reportSoundBeginning();
-}
-
-void WindowPlatform::reportSoundBeginning() {
-  if (speaker_ == nullptr) return;
-  if (const auto beginning = speaker_->takeSoundBeginning()) {
-    mailbox_.reportTimings([&beginning](FrameTimings& timings) {
-      timings.soundBeganOnDevice(beginning->handedOver, beginning->heard);
-    });
-  }
-}
-
-void WindowPlatform::present(const Screen& screen) {
+void WindowPlatform::present(const Screen& screen, Cycles at) {
   screen_ = &screen;
-  if (mailbox_.newestRevision() == screen.revision()) return;
-  const Cycles now = wallClockNow();
-  // While a sound is heard, its pictures are held back as far as the speaker plays behind the
-  // game, so that each is seen as the sound reaches the moment it was drawn.
-  const bool soundHeard = speaker_ != nullptr && soundEnd_ && now < *soundEnd_ + speaker_->lead();
+  if (pacer_.newestRevision() == screen.revision()) return;
   const bool withTone = toneRevision_ == screen.revision();
-  mailbox_.hold(screen, soundHeard ? now + speaker_->lead() : now,
-                withTone ? std::optional(toneStart_) : std::nullopt);
-}
-
-void WindowPlatform::sleepUntil(std::optional<Cycles> deadline) {
-  if (!deadline) mailbox_.reportTimings([](FrameTimings& timings) { timings.keyWaitBegins(); });
-  mailbox_.sleepUntil(deadline);
+  pacer_.hold({screen.revision(), screen.picture(), screen.palette(), sync_.showTime(at),
+               withTone ? std::optional(toneStart_) : std::nullopt});
 }
 
 void WindowPlatform::startTone(const Tone& tone) {
   if (speaker_ == nullptr) return;
   speaker_->startTone(tone);
-  if (tone.start != soundEnd_) {
-    mailbox_.reportTimings([&tone](FrameTimings& timings) { timings.soundStarted(tone.start); });
-  }
+  sync_.toneSounded(tone);
+  if (timings_ != nullptr && tone.start != soundEnd_) timings_->soundStarted(tone.start);
   soundEnd_ = tone.end();
   // A tone goes with the picture drawn before it was asked for, if no tone had it yet.
   if (screen_ != nullptr && screen_->revision() != toneRevision_) {
@@ -58,11 +32,16 @@ void WindowPlatform::startTone(const Tone& tone) {
 }
 
 void WindowPlatform::stopTones() {
-  if (speaker_ != nullptr) speaker_->stopTones();
+  if (speaker_ == nullptr) return;
+  speaker_->stopTones();
+  sync_.tonesStopped();
 }
 
-Cycles WindowPlatform::toneJoinWindow() {
-  return ToneJoinSlack;
+void WindowPlatform::reportSoundBeginning() {
+  if (speaker_ == nullptr || timings_ == nullptr) return;
+  if (const auto beginning = speaker_->takeSoundBeginning()) {
+    timings_->soundBeganOnDevice(beginning->handedOver, beginning->heard);
+  }
 }
 
 }  // namespace zeltivor::sdl

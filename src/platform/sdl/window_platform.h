@@ -4,33 +4,35 @@
 #include <optional>
 
 #include "platform/audio/speaker.h"
-#include "platform/sdl/window_mailbox.h"
+#include "platform/clock/frame_timings.h"
+#include "platform/pacing/picture_pacer.h"
+#include "platform/pacing/sound_sync.h"
 #include "services/platform.h"
 
 namespace zeltivor::sdl {
 
-// The game's outside world in a window, as the game's own thread sees it: real time on the wall
-// clock, the keys the window's thread delivers, pictures handed to that thread to show at the
-// display's refreshes (held back while a sound plays, to be seen as it is heard), and tones
-// through the speaker (or none).
+// Where the game's output goes in a window: tones to the speaker (or none, to play silently at
+// the same pace), pictures held until they are due, each with the sound that goes with it, for
+// the window's loop to show at the display's refreshes. Times are the wall clock's.
 class WindowPlatform final : public Platform {
  public:
-  // Without a speaker the game plays silently at the same pace.
-  WindowPlatform(WindowMailbox& mailbox, Speaker* speaker);
+  WindowPlatform(Speaker* speaker, Cycles refreshPeriod, FrameTimings* timings);
 
-  Cycles now() override;
-  void pumpEvents(KeyQueue& keys) override;
-  void present(const Screen& screen) override;
-  void sleepUntil(std::optional<Cycles> deadline) override;
+  void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
   void stopTones() override;
-  Cycles toneJoinWindow() override;
 
- private:
+  PicturePacer& pacer() { return pacer_; }
+  // How far ahead the game may run: as far as the speaker plays behind.
+  Cycles lead() const { return sync_.lead(); }
+  // Passes on to the timings when the speaker's latest sound reached its device.
   void reportSoundBeginning();
 
-  WindowMailbox& mailbox_;
+ private:
   Speaker* speaker_;
+  FrameTimings* timings_;
+  SoundSync sync_;
+  PicturePacer pacer_;
   const Screen* screen_ = nullptr;
   // The end of the latest tone, and the picture the latest tone began with.
   std::optional<Cycles> soundEnd_;

@@ -1,6 +1,6 @@
 #include "platform/speech/spoken_announcer.h"
 
-#include "game/zeltivor_run.h"
+#include "game/game_view.h"
 #include "platform/speech/spoken_wording.h"
 #include "presentation/title_pages.h"
 #include "services/screen.h"
@@ -8,7 +8,7 @@
 namespace zeltivor::speech {
 
 void SpokenAnnouncer::keyWaitBegins(const Screen& screen) {
-  if (run_->flow().state() == GameState::GameSetup) {
+  if (game_->state() == GameState::GameSetup) {
     // The page before its prompt, which is already waiting to be said.
     if (const std::string words = titlePageWords(screen); !words.empty()) {
       phrases_.insert(phrases_.begin(), spokenTitlePage(words));
@@ -18,8 +18,8 @@ void SpokenAnnouncer::keyWaitBegins(const Screen& screen) {
 }
 
 void SpokenAnnouncer::keyTaken(const Key& key) {
-  if (run_->flow().state() != GameState::HumanTurn) return;
-  const Board& board = run_->flow().variables().board;
+  if (game_->state() != GameState::HumanTurn) return;
+  const Board& board = game_->board();
   if (key == extendedKey(ScanCode::F1)) {
     phrases_.push_back(spokenBoard(board));
   } else if (const int column = columnNamedByKey(key); column == 0) {

@@ -19,7 +19,7 @@ class SpokenAnnouncer final : public RunWatcher {
 
   explicit SpokenAnnouncer(Say say) : say_(std::move(say)) {}
 
-  void attach(ZeltivorRun& run) override { run_ = &run; }
+  void attach(const GameView& game) override { game_ = &game; }
   void keyWaitBegins(const Screen& screen) override;
   void keyTaken(const Key& key) override;
   void textRowChanged(int row, const Screen& screen) override;
@@ -30,7 +30,7 @@ class SpokenAnnouncer final : public RunWatcher {
   void announce();
 
   Say say_;
-  const ZeltivorRun* run_ = nullptr;
+  const GameView* game_ = nullptr;
   std::vector<std::string> phrases_;
 };
 

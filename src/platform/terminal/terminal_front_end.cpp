@@ -16,6 +16,7 @@
 #include "game/zeltivor_run.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
+#include "platform/pacing/real_time_loop.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/terminal_signals.h"
@@ -34,34 +35,34 @@ bool localeIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-int playInTerminal(const TerminalOptions& options, FrameTimings* timings, std::ostream& held,
-                   std::ostream& diagnostics) {
+int playOnTerminal(const Settings& settings, const Session& session, FrameTimings* timings,
+                   std::ostream& held, std::ostream& diagnostics) {
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
   const std::unique_ptr<SdlAudioSpeaker> speaker =
-      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
+      settings.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, settings.volume);
   TerminalSignals signals(STDOUT_FILENO);
   std::string error;
   const auto terminal = CursesTerminal::open(stdin, stdout, nullptr, error);
   if (!terminal) {
     diagnostics << "zeltivor: " << error << '\n';
-    return 1;
+    return ExitStatus::Failed;
   }
   signals.armCrashRestore(terminal->restoreSequence());
   TerminalPlatform platform(
       *terminal, signals,
       {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings, &held});
-  if (playZeltivorWatched(platform, options.watcher) == RunEnd::Stopped) {
-    if (platform.stopSignal()) {
-      terminal->giveBackAtOnce();
-      return exitStatusForSignal(*platform.stopSignal());
-    }
-    if (platform.terminalLost()) {
-      terminal->giveBackAtOnce();
-      diagnostics << "zeltivor: the terminal went away (its input or output was closed)\n";
-      return 1;
-    }
+  ZeltivorRun run(platform, session.watcher, session.feed);
+  playOnWallClock(run, platform.lead(), platform);
+  if (platform.stopSignal()) {
+    terminal->giveBackAtOnce();
+    return exitStatusForSignal(*platform.stopSignal());
   }
-  return 0;
+  if (platform.terminalLost()) {
+    terminal->giveBackAtOnce();
+    diagnostics << "zeltivor: the terminal went away (its input or output was closed)\n";
+    return ExitStatus::Failed;
+  }
+  return ExitStatus::Ended;
 }
 
 }  // namespace
@@ -70,20 +71,21 @@ bool terminalAvailable() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-int runTerminalFrontEnd(const TerminalOptions& options, std::ostream& diagnostics) {
+int playInTerminal(const Settings& settings, const Session& session, const Console& console) {
+  std::ostream& diagnostics = console.diagnostics;
   if (!terminalAvailable()) {
     diagnostics << "zeltivor: playing in a terminal needs standard input and output to be one\n";
-    return 1;
+    return ExitStatus::Failed;
   }
   std::setlocale(LC_ALL, "");
   // Held until the terminal is given back, so that writing them cannot garble the picture.
   std::ostringstream held;
   std::optional<FrameTimings> timings;
   if (frameTimingsRequested()) timings.emplace(held);
-  int code = 1;
+  int code = ExitStatus::Failed;
   try {
-    // The terminal is given back when playInTerminal's locals go, before anything is said here.
-    code = playInTerminal(options, timings ? &*timings : nullptr, held, diagnostics);
+    // The terminal is given back when playOnTerminal's locals go, before anything is said here.
+    code = playOnTerminal(settings, session, timings ? &*timings : nullptr, held, diagnostics);
   } catch (const std::exception& failure) {
     diagnostics << "zeltivor: " << failure.what() << '\n';
   }

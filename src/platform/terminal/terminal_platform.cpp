@@ -7,9 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "platform/clock/wall_clock.h"
+#include "platform/pacing/picture_pacer.h"
 #include "platform/picture/picture_folder.h"
 
 namespace zeltivor::terminal {
@@ -28,67 +30,71 @@ TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& si
       speaker_(settings.speaker),
       timings_(settings.timings),
       messages_(settings.messages),
+      sync_(settings.speaker != nullptr ? settings.speaker->lead() : 0),
       writer_(terminal.controls(settings.colourDepth, settings.blockCharacters)) {
   takeSize();
 }
 
-Cycles TerminalPlatform::now() {
-  return wallClockNow();
+void TerminalPlatform::present(const Screen& screen, Cycles at) {
+  const Screen* newest = held_.empty() ? (shown_ ? &*shown_ : nullptr) : &held_.back().screen;
+  if (newest != nullptr && newest->revision() == screen.revision()) return;
+  HeldScreen held{sync_.showTime(at), screen};
+  // The copy is only ever drawn; it tells the game of no changes.
+  held.screen.setRowObserver(nullptr);
+  if (!held_.empty()) held.due = std::max(held.due, held_.back().due);
+  held_.push_back(std::move(held));
+  // A terminal that shows nothing for so long would draw only the last of them anyway.
+  if (held_.size() > PicturePacer::MostHeld) held_.pop_front();
 }
 
-void TerminalPlatform::pumpEvents(KeyQueue& keys) {
+void TerminalPlatform::startTone(const Tone& tone) {
+  if (speaker_ == nullptr) return;
+  speaker_->startTone(tone);
+  sync_.toneSounded(tone);
+}
+
+void TerminalPlatform::stopTones() {
+  if (speaker_ == nullptr) return;
+  speaker_->stopTones();
+  sync_.tonesStopped();
+}
+
+RealTimeHost::Input TerminalPlatform::waitForInput(std::optional<Cycles> until) {
+  Input input;
+  // The game stands still until the terminal is large enough; only signals (a resize above
+  // all) are watched, so keys typed meanwhile stay queued in the terminal.
+  while (!layout_ && !stopRequested()) {
+    waitForEvent(std::nullopt, false);
+    handleSignals();
+    nextFrameAt_ = wallClockNow();
+  }
+  if (stopRequested()) return input;
+  waitForEvent(until, true);
   handleSignals();
-  if (!layout_) waitUntilLargeEnough();
-  const std::size_t queued = keys.size();
-  terminal_.readKeys(keys);
+  if (stopRequested() || !layout_) return input;
+  terminal_.readKeys(input.typed);
   savePictures();
-  if (timings_ != nullptr && keys.size() > queued) timings_->keysRead(now());
+  if (timings_ != nullptr && !input.typed.empty()) timings_->keysRead(wallClockNow());
+  return input;
 }
 
 void TerminalPlatform::savePictures() {
-  for (int requests = terminal_.takePictureRequests(); requests > 0 && screen_; --requests) {
-    const SavedPicture saved = savePictureInPicturesFolder(*screen_);
+  for (int requests = terminal_.takePictureRequests(); requests > 0; --requests) {
+    const Screen* screen = held_.empty() ? (shown_ ? &*shown_ : nullptr) : &held_.back().screen;
+    if (screen == nullptr) return;
+    const SavedPicture saved = savePictureInPicturesFolder(*screen);
     if (messages_ == nullptr) continue;
     *messages_ << savedPictureMessage(saved);
   }
 }
 
-void TerminalPlatform::present(const Screen& screen) {
-  screen_ = &screen;
-  if (screen.revision() != shownRevision_) framePending_ = true;
-  drawIfDue();
-}
-
-void TerminalPlatform::sleepUntil(std::optional<Cycles> deadline) {
-  std::optional<Cycles> wakeAt = deadline;
-  if (framePending_ && layout_) wakeAt = std::min(wakeAt.value_or(nextFrameAt_), nextFrameAt_);
-  waitForEvent(wakeAt, true);
-  handleSignals();
-  drawIfDue();
-}
-
-void TerminalPlatform::startTone(const Tone& tone) {
-  if (speaker_ != nullptr) speaker_->startTone(tone);
-}
-
-void TerminalPlatform::stopTones() {
-  if (speaker_ != nullptr) speaker_->stopTones();
-}
-
-Cycles TerminalPlatform::toneJoinWindow() {
-  return ToneJoinSlack;
-}
-
 void TerminalPlatform::handleSignals() {
   const TerminalSignals::Arrived arrived = signals_.take();
-  if (arrived.stop) {
-    stopSignal_ = arrived.stop;
-    stop();
-  }
+  if (arrived.stop) stopSignal_ = arrived.stop;
   if (arrived.resized) takeSize();
   if (arrived.resumed) {
     writer_.forget();
-    framePending_ = true;
+    redrawWanted_ = true;
   }
 }
 
@@ -97,19 +103,8 @@ void TerminalPlatform::takeSize() {
   terminal_.resize(size_);
   layout_ = PictureLayout::fit(size_.columns, size_.rows);
   writer_.forget();
-  framePending_ = true;
+  redrawWanted_ = true;
   if (!layout_) showTooSmallMessage(size_);
-}
-
-// The game stands still at its next wait until the terminal is large enough; only signals
-// (a resize above all) are watched, so keys typed meanwhile stay queued in the terminal.
-void TerminalPlatform::waitUntilLargeEnough() {
-  while (!layout_) {
-    waitForEvent(std::nullopt, false);
-    handleSignals();
-  }
-  nextFrameAt_ = now();
-  drawIfDue();
 }
 
 std::vector<std::string> wrapToWidth(const std::vector<std::string>& paragraphs, int width) {
@@ -166,16 +161,28 @@ void TerminalPlatform::showTooSmallMessage(const TerminalSize& size) {
   send(out);
 }
 
-void TerminalPlatform::drawIfDue() {
-  if (framePending_ && layout_ && screen_ != nullptr && now() >= nextFrameAt_) draw();
+std::optional<Cycles> TerminalPlatform::showDue() {
+  if (stopRequested() || !layout_) return std::nullopt;
+  const Cycles now = wallClockNow();
+  const auto notDue = std::find_if(held_.begin(), held_.end(),
+                                   [now](const HeldScreen& held) { return held.due > now; });
+  const bool pictureDue = notDue != held_.begin();
+  if ((pictureDue || (redrawWanted_ && shown_)) && now >= nextFrameAt_) {
+    if (pictureDue) {
+      shown_ = std::move(std::prev(notDue)->screen);
+      held_.erase(held_.begin(), notDue);
+    }
+    draw(*shown_);
+  }
+  if (redrawWanted_ && shown_) return nextFrameAt_;
+  if (held_.empty()) return std::nullopt;
+  return std::max(held_.front().due, nextFrameAt_);
 }
 
-void TerminalPlatform::draw() {
-  const std::uint64_t revision = screen_->revision();
-  send(writer_.update(renderCells(*screen_, size_.columns, size_.rows, *layout_)));
-  shownRevision_ = revision;
-  framePending_ = false;
-  const Cycles shown = now();
+void TerminalPlatform::draw(const Screen& screen) {
+  send(writer_.update(renderCells(screen, size_.columns, size_.rows, *layout_)));
+  redrawWanted_ = false;
+  const Cycles shown = wallClockNow();
   nextFrameAt_ = shown + FrameInterval;
   if (timings_ != nullptr) timings_->frameShown(shown);
 }
@@ -186,18 +193,17 @@ void TerminalPlatform::waitForEvent(std::optional<Cycles> deadline, bool watchIn
   std::array<pollfd, 2> watched{
       {{signals_.wakeDescriptor(), POLLIN, 0}, {terminal_.inputDescriptor(), inputEvents, 0}}};
   timespec timeout{};
-  if (deadline) timeout = durationFromCycles(*deadline - now());
+  if (deadline) timeout = durationFromCycles(*deadline - wallClockNow());
   // An interrupted wait needs no care: the handler has written to the pipe.
   const int ready = ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr);
   if (ready > 0 && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     terminalLost_ = true;
-    stop();
   }
 }
 
 void TerminalPlatform::send(const std::string& bytes) {
   std::size_t sent = 0;
-  while (sent < bytes.size()) {
+  while (sent < bytes.size() && !stopRequested()) {
     const ssize_t written =
         write(terminal_.outputDescriptor(), bytes.data() + sent, bytes.size() - sent);
     // A terminal that holds its output (Ctrl+S) must not keep a signal from ending the run: an
@@ -212,13 +218,8 @@ void TerminalPlatform::send(const std::string& bytes) {
       poll(&output, 1, -1);
     } else {
       terminalLost_ = true;
-      stop();
     }
   }
-}
-
-void TerminalPlatform::stop() {
-  throw ProgramStopped{};
 }
 
 }  // namespace zeltivor::terminal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -8,11 +9,14 @@
 
 #include "platform/audio/speaker.h"
 #include "platform/clock/frame_timings.h"
+#include "platform/pacing/real_time_loop.h"
+#include "platform/pacing/sound_sync.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_cells.h"
 #include "platform/terminal/terminal_signals.h"
 #include "services/platform.h"
+#include "services/screen.h"
 
 namespace zeltivor::terminal {
 
@@ -21,8 +25,9 @@ std::vector<std::string> wrapToWidth(const std::vector<std::string>& paragraphs,
 
 // The game in a terminal: the picture as coloured half cells with the screen's text as
 // characters, keys through curses, sound through the speaker when there is one, and sleeps in
-// poll() so that waiting costs nothing.
-class TerminalPlatform final : public Platform {
+// ppoll() so that waiting costs nothing. Each picture is drawn when its sound is heard, at most
+// one a display refresh.
+class TerminalPlatform final : public Platform, public RealTimeHost {
  public:
   struct Settings {
     ColourDepth colourDepth = ColourDepth::Indexed256;
@@ -35,42 +40,48 @@ class TerminalPlatform final : public Platform {
 
   TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals, const Settings& settings);
 
-  Cycles now() override;
-  void pumpEvents(KeyQueue& keys) override;
-  void present(const Screen& screen) override;
-  void sleepUntil(std::optional<Cycles> deadline) override;
+  void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
   void stopTones() override;
-  Cycles toneJoinWindow() override;
 
+  Input waitForInput(std::optional<Cycles> until) override;
+  bool stopRequested() const override { return stopSignal_ || terminalLost_; }
+  std::optional<Cycles> showDue() override;
+
+  // How far ahead the game may run: as far as the speaker plays behind.
+  Cycles lead() const { return sync_.lead(); }
   // Why the run was stopped: the signal, if one did it.
   std::optional<int> stopSignal() const { return stopSignal_; }
   // Set when the terminal went away (hung up, closed) under the running game.
   bool terminalLost() const { return terminalLost_; }
 
  private:
+  struct HeldScreen {
+    Cycles due;
+    Screen screen;
+  };
+
   void handleSignals();
   void savePictures();
   void takeSize();
-  void waitUntilLargeEnough();
   void showTooSmallMessage(const TerminalSize& size);
-  void drawIfDue();
-  void draw();
+  void draw(const Screen& screen);
   void waitForEvent(std::optional<Cycles> deadline, bool watchInput);
   void send(const std::string& bytes);
-  [[noreturn]] void stop();
 
   CursesTerminal& terminal_;
   TerminalSignals& signals_;
   Speaker* speaker_;
   FrameTimings* timings_;
   std::ostream* messages_;
+  SoundSync sync_;
   FrameWriter writer_;
   TerminalSize size_;
   std::optional<PictureLayout> layout_;
-  const Screen* screen_ = nullptr;
-  std::uint64_t shownRevision_ = 0;
-  bool framePending_ = false;
+  // The pictures not yet drawn, in the order the game presented them, and the one drawn last.
+  std::deque<HeldScreen> held_;
+  std::optional<Screen> shown_;
+  bool redrawWanted_ = false;
   Cycles nextFrameAt_ = 0;
   std::optional<int> stopSignal_;
   bool terminalLost_ = false;

@@ -8,6 +8,7 @@
 
 #include "game/zeltivor_run.h"
 #include "platform/audio/sdl_audio_speaker.h"
+#include "platform/pacing/real_time_loop.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/text/text_narrator.h"
 #include "platform/text/text_platform.h"
@@ -39,31 +40,32 @@ class KeysOneByOne {
   bool terminal_;
 };
 
-int playAsText(const TextOptions& options, std::ostream& out, std::ostream& diagnostics) {
+int playOnStandardInput(const Settings& settings, const Session& session, std::ostream& out,
+                        std::ostream& diagnostics) {
   const std::unique_ptr<SdlAudioSpeaker> speaker =
-      options.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, options.volume);
+      settings.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, settings.volume);
   terminal::TerminalSignals signals(STDIN_FILENO);
   const KeysOneByOne keys;
-  TextPlatform platform(STDIN_FILENO, signals, speaker.get(), options.endWithInput);
+  TextPlatform platform(STDIN_FILENO, signals, speaker.get());
   TextNarrator narrator(out);
   RunObservers observers;
-  observers.add(narrator);
-  if (options.watcher != nullptr) observers.add(*options.watcher);
-  observers.add(platform);
-  playZeltivorWatched(platform, &observers);
+  observers.add(&narrator);
+  observers.add(session.watcher);
+  ZeltivorRun run(platform, &observers, session.feed);
+  playOnWallClock(run, platform.lead(), platform);
   out.flush();
   if (platform.stopSignal()) return exitStatusForSignal(*platform.stopSignal());
-  return 0;
+  return ExitStatus::Ended;
 }
 
 }  // namespace
 
-int runTextFrontEnd(const TextOptions& options, std::ostream& out, std::ostream& diagnostics) {
+int playAsText(const Settings& settings, const Session& session, const Console& console) {
   try {
-    return playAsText(options, out, diagnostics);
+    return playOnStandardInput(settings, session, console.out, console.diagnostics);
   } catch (const std::exception& failure) {
-    diagnostics << "zeltivor: " << failure.what() << '\n';
-    return 1;
+    console.diagnostics << "zeltivor: " << failure.what() << '\n';
+    return ExitStatus::Failed;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/text/text_narrator.h"
 
-#include "game/zeltivor_run.h"
+#include "game/game_view.h"
 #include "presentation/title_pages.h"
 #include "services/screen.h"
 
@@ -37,7 +37,7 @@ std::string boardLines(const Board& board) {
 
 void TextNarrator::keyWaitBegins(const Screen& screen) {
   // A title page is told before its prompt, once all its letters are in their holes.
-  if (run_->flow().state() == GameState::GameSetup) {
+  if (game_->state() == GameState::GameSetup) {
     if (const std::string words = titlePageWords(screen); !words.empty()) line(words);
   }
   tellSettledRows();
@@ -67,7 +67,7 @@ void TextNarrator::tellSettledRows() {
 }
 
 void TextNarrator::tellBoardIfMoved() {
-  const Board& board = run_->flow().variables().board;
+  const Board& board = game_->board();
   const int checkers = checkersOn(board);
   if (checkers > checkersTold_) out_ << boardLines(board) << std::flush;
   checkersTold_ = checkers;

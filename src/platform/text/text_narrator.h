@@ -17,7 +17,7 @@ class TextNarrator final : public RunWatcher {
  public:
   explicit TextNarrator(std::ostream& out) : out_(out) {}
 
-  void attach(ZeltivorRun& run) override { run_ = &run; }
+  void attach(const GameView& game) override { game_ = &game; }
   void keyWaitBegins(const Screen& screen) override;
   void textRowChanged(int row, const Screen& screen) override;
   void toneRequested(int frequencyHz, int durationIn32ndTicks) override;
@@ -29,7 +29,7 @@ class TextNarrator final : public RunWatcher {
   void line(const std::string& text);
 
   std::ostream& out_;
-  const ZeltivorRun* run_ = nullptr;
+  const GameView* game_ = nullptr;
   std::map<int, std::string> unsettled_;  // by row
   int checkersTold_ = 0;
 };

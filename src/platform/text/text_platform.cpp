@@ -19,21 +19,30 @@ constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
 
 }  // namespace
 
-TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker,
-                           bool endWithInput)
-    : input_(input), signals_(signals), speaker_(speaker), endWithInput_(endWithInput) {}
+TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker)
+    : input_(input), signals_(signals), speaker_(speaker) {}
 
-Cycles TextPlatform::now() {
-  return wallClockNow();
-}
-
-void TextPlatform::pumpEvents(KeyQueue& keys) {
+RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until) {
+  std::optional<Cycles> wakeAt = until;
+  if (escapeSince_) {
+    const Cycles sequenceGivenUp = *escapeSince_ + EscapeSequenceWait;
+    wakeAt = until ? std::min(*until, sequenceGivenUp) : sequenceGivenUp;
+  }
+  std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {input_, POLLIN, 0}}};
+  const nfds_t count = inputEnded_ ? 1 : 2;
+  timespec timeout{};
+  if (wakeAt) timeout = durationFromCycles(*wakeAt - wallClockNow());
+  ppoll(watched.data(), count, wakeAt ? &timeout : nullptr, nullptr);
+  Input input;
   handleSignals();
-  if (!inputEnded_) readInput(keys);
-  if (decoder_.pending() && escapeSince_ && now() - *escapeSince_ >= EscapeSequenceWait) {
-    decoder_.finish(keys);
+  if (stopRequested()) return input;
+  if (!inputEnded_) readInput(input.typed);
+  if (decoder_.pending() && escapeSince_ && wallClockNow() - *escapeSince_ >= EscapeSequenceWait) {
+    decoder_.finish(input.typed);
   }
   if (!decoder_.pending()) escapeSince_.reset();
+  input.ended = inputEnded_;
+  return input;
 }
 
 void TextPlatform::readInput(KeyQueue& keys) {
@@ -49,23 +58,8 @@ void TextPlatform::readInput(KeyQueue& keys) {
       return;
     }
     decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys);
-    if (decoder_.pending() && !escapeSince_) escapeSince_ = now();
+    if (decoder_.pending() && !escapeSince_) escapeSince_ = wallClockNow();
   }
-}
-
-void TextPlatform::sleepUntil(std::optional<Cycles> deadline) {
-  // No key can come any more: the game would wait for ever.
-  if (endWithInput_ && inputEnded_ && waitingForKey_) throw ProgramStopped{};
-  std::optional<Cycles> wakeAt = deadline;
-  if (escapeSince_) {
-    const Cycles sequenceGivenUp = *escapeSince_ + EscapeSequenceWait;
-    wakeAt = deadline ? std::min(*deadline, sequenceGivenUp) : sequenceGivenUp;
-  }
-  std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {input_, POLLIN, 0}}};
-  const nfds_t count = inputEnded_ ? 1 : 2;
-  timespec timeout{};
-  if (wakeAt) timeout = durationFromCycles(*wakeAt - now());
-  ppoll(watched.data(), count, wakeAt ? &timeout : nullptr, nullptr);
 }
 
 void TextPlatform::startTone(const Tone& tone) {
@@ -76,15 +70,9 @@ void TextPlatform::stopTones() {
   if (speaker_ != nullptr) speaker_->stopTones();
 }
 
-Cycles TextPlatform::toneJoinWindow() {
-  return ToneJoinSlack;
-}
-
 void TextPlatform::handleSignals() {
   const auto arrived = signals_.take();
-  if (!arrived.stop) return;
-  stopSignal_ = arrived.stop;
-  throw ProgramStopped{};
+  if (arrived.stop) stopSignal_ = arrived.stop;
 }
 
 }  // namespace zeltivor::text

@@ -3,32 +3,31 @@
 #include <optional>
 
 #include "platform/audio/speaker.h"
+#include "platform/pacing/real_time_loop.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/text/key_bytes.h"
 #include "services/platform.h"
-#include "services/run_observer.h"
 
 namespace zeltivor::text {
 
 // The game read from a terminal or a pipe byte by byte, on the wall clock, with nothing to show:
-// what the player learns comes from the narrator. Waits sleep in poll(). When the input ends,
-// the run ends at the next key wait, as a key script's does, unless the keys come from
-// elsewhere too (a replay); a signal that asks the program to end stops it at once.
-class TextPlatform final : public Platform, public RunObserver {
+// what the player learns comes from the narrator. Waits sleep in ppoll(); a signal that asks
+// the program to end stops it at once.
+class TextPlatform final : public Platform, public RealTimeHost {
  public:
-  TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker, bool endWithInput);
+  TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker);
 
-  Cycles now() override;
-  void pumpEvents(KeyQueue& keys) override;
-  void present(const Screen& /*screen*/) override {}
-  void sleepUntil(std::optional<Cycles> deadline) override;
+  void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& tone) override;
   void stopTones() override;
-  Cycles toneJoinWindow() override;
 
-  void keyWaitBegins(const Screen& /*screen*/) override { waitingForKey_ = true; }
-  void keyTaken(const Key& /*key*/) override { waitingForKey_ = false; }
+  // The input's end is told once it has been read to its end.
+  Input waitForInput(std::optional<Cycles> until) override;
+  bool stopRequested() const override { return stopSignal_.has_value(); }
+  std::optional<Cycles> showDue() override { return std::nullopt; }
 
+  // How far ahead the game may run: as far as the speaker plays behind.
+  Cycles lead() const { return speaker_ != nullptr ? speaker_->lead() : 0; }
   // The signal that stopped the run, if one did.
   std::optional<int> stopSignal() const { return stopSignal_; }
 
@@ -41,9 +40,7 @@ class TextPlatform final : public Platform, public RunObserver {
   Speaker* speaker_;
   KeyBytes decoder_;
   std::optional<Cycles> escapeSince_;
-  bool endWithInput_;
   bool inputEnded_ = false;
-  bool waitingForKey_ = false;
   std::optional<int> stopSignal_;
 };
 

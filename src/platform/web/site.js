@@ -1,13 +1,13 @@
 'use strict';
-// The page around the game: paints the picture the game hands over, sleeps and wakes it,
+// The page around the game: steps it when it asks to be, paints the picture it hands over,
 // sounds its tones through the speaker worklet and speaks its text rows. zeltivor.js calls in
 // through Module.page.
 (function () {
   const PictureWidth = 320;
   const PictureHeight = 200;
   const TimerHz = 1193182;
-  // How far behind the game's timeline the speaker plays, so that a tone asked for a little
-  // late, as browser timers wake, still follows the one before without a gap.
+  // How far behind the game's timeline the speaker plays: the game runs this far ahead, so that
+  // every tone reaches the worklet before it is due however late the browser's timers wake.
   const SpeakerLeadMs = 60;
 
   const canvas = document.getElementById('screen');
@@ -17,7 +17,11 @@
 
   // What the page has done so far, for whoever checks it.
   // Times are in milliseconds from the start of the page's navigation.
-  const status = { keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [] };
+  // soundPictures: when the first picture of each sound was painted.
+  const status = {
+    keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [], soundPictures: [],
+    speakerLeadMs: SpeakerLeadMs,
+  };
   let keyAt = null;
   function noteKey() { if (keyAt === null) keyAt = performance.now(); }
   window.zeltivorStatus = status;
@@ -82,11 +86,11 @@
       this.idleTimer = setTimeout(() => this.context?.suspend(),
         this.runUntil - performance.now() + IdleBeforeSuspendMs);
     },
-    // Ties the audio clock to the page clock that the game's timeline counts.
+    // Ties the audio clock to the page clock that the game's timeline counts. The worklet
+    // reads its own clock as the message comes: the main thread's view of it lags behind.
     syncClock() {
       if (!this.node) return;
-      const offsetMs = performance.now() - this.context.currentTime * 1000;
-      this.node.port.postMessage({ type: 'clock', offsetMs });
+      this.node.port.postMessage({ type: 'clock', pageMs: performance.now() });
     },
     send(message) {
       if (this.node) this.node.port.postMessage(message);
@@ -96,19 +100,14 @@
 
   const spokenRows = { 1: document.getElementById('row-1'), 25: document.getElementById('row-25') };
 
-  let sleeping = null;
-  function finishSleep(sleep) {
-    if (sleeping !== sleep) return;
-    sleeping = null;
-    if (sleep.timer !== null) clearTimeout(sleep.timer);
-    sleep.wakeUp();
-  }
+  let stepTimer = null;
 
   const page = {
-    paint(indices, colours) {
+    paint(indices, colours, beginsSound) {
       for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
       context.putImageData(image, 0, 0);
       const now = performance.now();
+      if (beginsSound) status.soundPictures.push(now);
       if (status.firstPictureAt === null) {
         status.firstPictureAt = now;
         setTimeout(startAfterFirstPicture, 0);
@@ -116,16 +115,12 @@
       if (keyAt !== null) status.keyToPicture.push(now - keyAt);
       keyAt = null;
     },
-    // A negative time waits for a key alone: no timer runs, so the page idles.
-    sleep(milliseconds, wakeUp) {
-      const sleep = { wakeUp, timer: null };
-      if (milliseconds >= 0) sleep.timer = setTimeout(() => finishSleep(sleep), milliseconds);
-      sleeping = sleep;
-    },
-    // Called while the game's key handler runs: it wakes once that handler has returned.
-    wake() {
-      const sleep = sleeping;
-      if (sleep) queueMicrotask(() => finishSleep(sleep));
+    // When to step the game next, on the page's clock; a negative time waits for a key alone:
+    // no timer runs, so the page idles.
+    stepAt(milliseconds) {
+      clearTimeout(stepTimer);
+      stepTimer = milliseconds < 0 ? null
+        : setTimeout(() => window.Module._zeltivor_step(), milliseconds - performance.now());
     },
     keyWait() {
       status.keyWaits += 1;
@@ -137,6 +132,8 @@
     tone(start, frequencyHz, duration) {
       if (speaker.muted) return;
       speaker.keepRunning((start + duration) * 1000 / TimerHz);
+      // Tied again with every tone: just after the audio clock starts, it reads late.
+      if (speaker.context?.state === 'running') speaker.syncClock();
       speaker.send({ type: 'tone', start, frequencyHz, duration });
     },
     stopTones() { speaker.send({ type: 'stop' }); },

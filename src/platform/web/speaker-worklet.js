@@ -1,7 +1,8 @@
 'use strict';
 // Plays the game's tones: the shared square-wave renderer (speaker.wasm) writes every sample.
 // The worklet also reports each sound it produced, as a run of samples between silences, so
-// that its length can be checked against the tones asked for.
+// that its length can be checked against the tones asked for, and when on the page's clock its
+// first sample was produced, to be checked against its pictures.
 const TimerHz = 1193182;
 const SampleScale = 1 / 32768;
 
@@ -13,6 +14,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     this.exports = null;
     this.waiting = [];
     this.frame = 0;
+    this.blockFrame = 0;
+    this.blockStartMs = 0;
     this.soundStart = null;
     this.signChanges = 0;
     this.lastSample = 0;
@@ -29,7 +32,7 @@ class SpeakerProcessor extends AudioWorkletProcessor {
 
   receive(message) {
     if (message.type === 'clock') {
-      this.offsetMs = message.offsetMs;
+      this.offsetMs = message.pageMs - currentTime * 1000;
     } else if (!this.exports) {
       this.waiting.push(message);
     } else if (message.type === 'tone') {
@@ -42,7 +45,9 @@ class SpeakerProcessor extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const out = outputs[0][0];
     if (!this.exports) return true;
-    const timeline = (currentTime * 1000 + this.offsetMs) * TimerHz / 1000 - this.leadCycles;
+    this.blockStartMs = currentTime * 1000 + this.offsetMs;
+    this.blockFrame = this.frame;
+    const timeline = this.blockStartMs * TimerHz / 1000 - this.leadCycles;
     const address = this.exports.speaker_render(out.length, timeline);
     const samples = new Int16Array(this.exports.memory.buffer, address, out.length);
     for (let i = 0; i < out.length; ++i) {
@@ -56,9 +61,11 @@ class SpeakerProcessor extends AudioWorkletProcessor {
   noteSample(sample) {
     if (sample !== 0 && this.soundStart === null) {
       this.soundStart = this.frame;
+      this.soundStartMs = this.blockStartMs + (this.frame - this.blockFrame) * 1000 / sampleRate;
       this.signChanges = 0;
     } else if (sample === 0 && this.soundStart !== null) {
-      this.port.postMessage({ startFrame: this.soundStart, samples: this.frame - this.soundStart,
+      this.port.postMessage({ startFrame: this.soundStart, startMs: this.soundStartMs,
+                              samples: this.frame - this.soundStart,
                               signChanges: this.signChanges, sampleRate });
       this.soundStart = null;
     } else if (sample !== 0 && (sample < 0) !== (this.lastSample < 0)) {

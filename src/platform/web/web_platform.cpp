@@ -1,24 +1,19 @@
 #include "platform/web/web_platform.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <array>
 #include <cmath>
-#include <utility>
 
-#include "platform/web/key_translation.h"
 #include "services/palette.h"
 #include "services/screen.h"
 
 // The page's script (site.js) provides Module.page; these are the only calls into it.
-EM_JS(void, pagePaint, (const std::uint8_t* picture, int pixels, const std::uint32_t* colours), {
-  Module.page.paint(HEAPU8.subarray(picture, picture + pixels),
-                    HEAPU32.subarray(colours >> 2, (colours >> 2) + 4));
-});
-EM_JS(void, pageSleep, (double milliseconds),
-      { Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(milliseconds, wakeUp); }); });
-EM_JS(void, pageWake, (), { Module.page.wake(); });
+EM_JS(void, pagePaint,
+      (const std::uint8_t* picture, int pixels, const std::uint32_t* colours, bool beginsSound), {
+        Module.page.paint(HEAPU8.subarray(picture, picture + pixels),
+                          HEAPU32.subarray(colours >> 2, (colours >> 2) + 4), beginsSound);
+      });
 EM_JS(void, pageTone, (double start, int frequencyHz, double duration),
       { Module.page.tone(start, frequencyHz, duration); });
 EM_JS(void, pageStopTones, (), { Module.page.stopTones(); });
@@ -45,63 +40,64 @@ std::array<std::uint32_t, 4> canvasColours(int palette) {
   return colours;
 }
 
-EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData) {
-  const KeyPress press{event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
-                       event->metaKey != 0};
-  auto key = keyForKeyPress(press);
-  if (!key) return EM_FALSE;
-  static_cast<WebPlatform*>(userData)->type(std::move(*key));
-  // Handled: the browser's own use of the key (scrolling, finding, going back) is suppressed.
-  return EM_TRUE;
-}
-
 }  // namespace
 
-WebPlatform::WebPlatform() {
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onKeyDown);
-}
-
-Cycles WebPlatform::now() {
+Cycles pageNow() {
   return static_cast<Cycles>(std::floor(emscripten_get_now() * CyclesPerMillisecond));
 }
 
-void WebPlatform::pumpEvents(KeyQueue& keys) {
-  while (!typed_.empty()) {
-    keys.push_back(std::move(typed_.front()));
-    typed_.pop_front();
-  }
-}
+WebPlatform::WebPlatform()
+    : sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
+      // The browser paints at its own refreshes: pictures are only kept in order and on time.
+      pacer_(0) {}
 
-void WebPlatform::present(const Screen& screen) {
-  if (shownRevision_ == screen.revision()) return;
-  const auto colours = canvasColours(screen.palette());
-  pagePaint(screen.picture().data(), static_cast<int>(screen.picture().size()), colours.data());
-  shownRevision_ = screen.revision();
-}
-
-void WebPlatform::sleepUntil(std::optional<Cycles> deadline) {
-  if (!typed_.empty()) return;
-  // A negative time waits for a key alone.
-  const double milliseconds =
-      deadline ? std::max(0.0, static_cast<double>(*deadline - now()) / CyclesPerMillisecond)
-               : -1.0;
-  pageSleep(milliseconds);
+void WebPlatform::present(const Screen& screen, Cycles at) {
+  screen_ = &screen;
+  if (pacer_.newestRevision() == screen.revision()) return;
+  const bool nothingHeld = !pacer_.nextShowTime();
+  const Cycles due = sync_.showTime(at);
+  pacer_.hold({screen.revision(), screen.picture(), screen.palette(), due, {}});
+  // A picture that waits for no sound, and for no picture before it, is painted at once.
+  if (nothingHeld && due == at) paintDue(due);
 }
 
 void WebPlatform::startTone(const Tone& tone) {
+  sync_.toneSounded(tone);
+  // A new sound goes with the picture drawn before it was asked for.
+  if (tone.start != soundEnd_ && screen_ != nullptr) soundPicture_ = screen_->revision();
+  soundEnd_ = tone.end();
   pageTone(static_cast<double>(tone.start), tone.frequencyHz, static_cast<double>(tone.duration));
 }
 
-Cycles WebPlatform::toneJoinWindow() {
-  return static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond);
-}
-
 void WebPlatform::stopTones() {
+  sync_.tonesStopped();
   pageStopTones();
 }
 
+std::optional<Cycles> WebPlatform::paintDue(Cycles now) {
+  const std::optional<Cycles> due = pacer_.nextShowTime();
+  if (!due || now < *due) return due;
+  if (const auto picture = pacer_.takeShow(now)) {
+    const bool beginsSound = soundPicture_ && picture->revision >= *soundPicture_;
+    if (beginsSound) soundPicture_.reset();
+    paint(picture->picture, picture->palette, beginsSound);
+  }
+  pacer_.showEnded(now);
+  const std::optional<Cycles> next = pacer_.nextShowTime();
+  if (keyWaitUnseen_ && !next) {
+    keyWaitUnseen_ = false;
+    pageKeyWait();
+  }
+  return next;
+}
+
 void WebPlatform::keyWaitBegins(const Screen& /*screen*/) {
-  pageKeyWait();
+  // The page learns of a key wait once its picture is on the canvas.
+  if (pacer_.nextShowTime()) {
+    keyWaitUnseen_ = true;
+  } else {
+    pageKeyWait();
+  }
 }
 
 void WebPlatform::textRowChanged(int row, const Screen& screen) {
@@ -109,13 +105,14 @@ void WebPlatform::textRowChanged(int row, const Screen& screen) {
 }
 
 void WebPlatform::programEnds(const Screen& screen) {
-  present(screen);
+  // The program's last picture waits for nothing: the page shows it as it ends.
+  paint(screen.picture(), screen.palette(), false);
   pageEnded();
 }
 
-void WebPlatform::type(Key key) {
-  typed_.push_back(std::move(key));
-  pageWake();
+void WebPlatform::paint(const Picture& picture, int palette, bool beginsSound) {
+  const auto colours = canvasColours(palette);
+  pagePaint(picture.data(), static_cast<int>(picture.size()), colours.data(), beginsSound);
 }
 
 }  // namespace zeltivor::web

@@ -3,38 +3,47 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/pacing/picture_pacer.h"
+#include "platform/pacing/sound_sync.h"
 #include "services/platform.h"
 #include "services/run_observer.h"
 
 namespace zeltivor::web {
 
-// The game in a browser page. The page's script paints the canvas, sounds the tones and speaks
-// the text rows; this side keeps the keys and the clock, and yields to the browser whenever
-// the game waits, so that the page stays responsive and uses no processor time between keys.
+// Where the game's output goes in a browser page: the page's script paints the canvas, sounds
+// the tones through its worklet and speaks the text rows. Pictures are held until they are
+// due, each seen as its sound is heard. Times are the page's clock, in timer cycles.
 class WebPlatform final : public Platform, public RunObserver {
  public:
   WebPlatform();
-  WebPlatform(const WebPlatform&) = delete;
-  WebPlatform& operator=(const WebPlatform&) = delete;
 
-  Cycles now() override;
-  void pumpEvents(KeyQueue& keys) override;
-  void present(const Screen& screen) override;
-  void sleepUntil(std::optional<Cycles> deadline) override;
+  void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
-  Cycles toneJoinWindow() override;
   void stopTones() override;
 
   void keyWaitBegins(const Screen& screen) override;
   void textRowChanged(int row, const Screen& screen) override;
   void programEnds(const Screen& screen) override;
 
-  // A key from the keyboard or from the page's own buttons.
-  void type(Key key);
+  // How far ahead the game may run: as far as the worklet plays behind.
+  Cycles lead() const { return sync_.lead(); }
+  // Paints the picture due by now, if one is; tells when the next will be due.
+  std::optional<Cycles> paintDue(Cycles now);
 
  private:
-  KeyQueue typed_;
-  std::optional<std::uint64_t> shownRevision_;
+  void paint(const Picture& picture, int palette, bool beginsSound);
+
+  SoundSync sync_;
+  PicturePacer pacer_;
+  const Screen* screen_ = nullptr;
+  std::optional<Cycles> soundEnd_;
+  // The picture that a sound began with, until it is painted.
+  std::optional<std::uint64_t> soundPicture_;
+  // A key wait has begun whose picture is not painted yet.
+  bool keyWaitUnseen_ = false;
 };
+
+// The page's clock, in timer cycles.
+Cycles pageNow();
 
 }  // namespace zeltivor::web

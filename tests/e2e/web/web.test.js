@@ -20,6 +20,8 @@ const TimerHz = 1193182;
 const CyclesPer32ndTick = 2048;
 const FrameMs = 1000 / 60;
 const PauseBeforeKeyMs = 200;
+// How far apart a sound and its first picture may be, in the median of the sounds.
+const SoundPictureLimitMs = 10;
 // How soon pictures must come. A shared, loaded machine (CI) can miss the targets through no
 // fault of the page, so there only a delay ten times as long fails; ZELTIVOR_WEB_TARGETS=1
 // checks the targets themselves, on a quiet machine.
@@ -158,6 +160,20 @@ function whistlesOfMoves(trace) {
   return moves;
 }
 
+// Which of the script's keys start each sound: the keys taken just before the tones begin.
+function soundKeys() {
+  const keys = [];
+  let taken = -1;
+  let tones = false;
+  for (const line of headless.trace) {
+    if (line.startsWith('key ')) taken += 1;
+    const tone = line.startsWith('tone ');
+    if (tone && !tones) keys.push(taken);
+    tones = tone;
+  }
+  return keys;
+}
+
 // The rows the live region holds at each key wait: the last text of each row before it.
 function spokenAtWaits(trace) {
   const rows = { 1: '', 25: '' };
@@ -249,19 +265,41 @@ test('the whistles of every move are one unbroken sound of exactly their tones\'
     `changes of sign ${sounds.map((sound) => sound.signChanges).join(' ')}`);
 });
 
+// The worklet tells when on the page's clock it produced each sound's first sample; the page
+// when it painted the first picture of each sound.
+test('the pictures of every falling checker are seen as their sound is heard', () => {
+  const { sounds, soundPictures } = played.status;
+  assert.equal(soundPictures.length, sounds.length, 'a first picture for every sound');
+  const offsets = sounds.map((sound, at) => sound.startMs - soundPictures[at]);
+  const sorted = [...offsets].sort((a, b) => a - b);
+  console.log(`figures: sound behind its picture median ${sorted[sorted.length >> 1].toFixed(1)} ms, ` +
+    `from ${sorted[0].toFixed(1)} to ${sorted[sorted.length - 1].toFixed(1)} ms ` +
+    `(${offsets.map((offset) => offset.toFixed(1)).join(' ')})`);
+  assert.ok(Math.abs(sorted[sorted.length >> 1]) <= SoundPictureLimitMs, 'the median');
+  // A browser's timers may fire a frame late now and then, on a loaded machine more often.
+  for (const [at, offset] of offsets.entries()) {
+    assert.ok(Math.abs(offset) <= SoundPictureLimitMs + LatencyLimits.keyToPictureMs,
+      `sound ${at + 1}: ${offset.toFixed(1)} ms after its picture`);
+  }
+});
+
 test('the first picture is shown soon after navigation', () => {
   console.log(`figures: first picture ${played.status.firstPictureAt.toFixed(1)} ms after navigation`);
   assert.ok(played.status.firstPictureAt < LatencyLimits.firstPictureMs);
 });
 
-test('the picture of every key is painted within one frame of the key', () => {
+// A key whose picture goes with a sound is seen with its sound, a speaker's lead later.
+test('the picture of every key is painted within one frame of the key or of its sound', () => {
   const delays = played.status.keyToPicture;
   assert.equal(delays.length, Moves.length);
+  const leadMs = played.status.speakerLeadMs;
   const sorted = [...delays].sort((a, b) => a - b);
   console.log(`figures: key to picture median ${sorted[sorted.length >> 1].toFixed(1)} ms, ` +
     `max ${sorted[sorted.length - 1].toFixed(1)} ms (${delays.map((delay) => delay.toFixed(1)).join(" ")})`);
+  const withSound = new Set(whistlesOfMoves(headless.trace).map((_, sound) => soundKeys()[sound]));
   for (const [at, delay] of delays.entries()) {
-    assert.ok(delay < LatencyLimits.keyToPictureMs, `key ${at + 1}: ${delay} ms`);
+    const limit = LatencyLimits.keyToPictureMs + (withSound.has(at) ? leadMs : 0);
+    assert.ok(delay < limit, `key ${at + 1}: ${delay} ms`);
   }
 });
 

@@ -1,10 +1,10 @@
-#include "platform/sdl/picture_pacer.h"
+#include "platform/pacing/picture_pacer.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 
 namespace {
 
@@ -24,6 +24,7 @@ std::optional<std::uint64_t> PicturePacer::newestRevision() const {
 void PicturePacer::hold(PendingPicture picture) {
   if (!held_.empty()) picture.due = std::max(picture.due, held_.back().due);
   held_.push_back(std::move(picture));
+  if (held_.size() > MostHeld) held_.pop_front();
 }
 
 std::optional<Cycles> PicturePacer::nextShowTime() const {
@@ -62,4 +63,4 @@ void PicturePacer::showEnded(Cycles end) {
       usualShowCost_ ? std::min(cost, *usualShowCost_ + (cost - *usualShowCost_) / 8) : cost;
 }
 
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <optional>
 
 #include "services/screen.h"
 #include "services/timeline.h"
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 
 // When the window shows its pictures: at most one a display refresh, on a steady grid of
 // refreshes while pictures keep coming, each no earlier than it is due and in the order drawn.
@@ -26,8 +27,11 @@ class PicturePacer {
 
   // The screen revision of the newest picture held or shown, if any.
   std::optional<std::uint64_t> newestRevision() const;
-  // A picture to show once it is due, and never before those held before it.
+  // A picture to show once it is due, and never before those held before it. Of more than
+  // MostHeld pictures not yet shown the oldest goes: a display that shows nothing for so long
+  // (a hidden window) would show no more than the last of them anyway.
   void hold(PendingPicture picture);
+  static constexpr std::size_t MostHeld = 32;
   // The window needs the shown picture drawn again.
   void redrawWanted() { redrawWanted_ = true; }
   // When the next show may be, if a picture or a redraw waits.
@@ -42,7 +46,8 @@ class PicturePacer {
 
  private:
   Cycles refreshPeriod_;
-  std::deque<PendingPicture> held_;  // in the order drawn
+  // In the order drawn; a list, as a picture is large and a block of them would be larger.
+  std::list<PendingPicture> held_;
   std::optional<std::uint64_t> shownRevision_;
   bool redrawWanted_ = false;
   Cycles nextRefresh_ = 0;
@@ -50,4 +55,4 @@ class PicturePacer {
   std::optional<Cycles> usualShowCost_;  // a recent low of how long a show takes
 };
 
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,11 +1,11 @@
-#include "platform/sdl/picture_pacer.h"
+#include "platform/pacing/picture_pacer.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 namespace {
 
 constexpr Cycles Refresh = TimerHz / 60;
@@ -162,4 +162,4 @@ TEST(PicturePacerTest, ShowsThatStaySlowerAreLearntAndKeepToTheGridAgain) {
 }
 
 }  // namespace
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

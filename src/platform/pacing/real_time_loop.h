@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "game/zeltivor_run.h"
+#include "services/keys.h"
+#include "services/timeline.h"
+
+namespace zeltivor {
+
+// A front end on the real clock, as the one loop that plays its run sees it.
+class RealTimeHost {
+ public:
+  struct Input {
+    KeyQueue typed;      // in the order typed
+    bool ended = false;  // no key will come any more
+  };
+
+  virtual ~RealTimeHost() = default;
+
+  // Sleeps until `until` (with none, without limit) or until something comes, and returns
+  // what was typed meanwhile. Costs nothing while it sleeps.
+  virtual Input waitForInput(std::optional<Cycles> until) = 0;
+  // The run is to stop: the window closed, a signal came, the terminal went away.
+  virtual bool stopRequested() const = 0;
+  // Shows what is due by now, and tells when something will be due next, if anything waits.
+  virtual std::optional<Cycles> showDue() = 0;
+  // The game has begun to wait for the player (it may be told again while it waits).
+  virtual void keyWaitBegins() {}
+};
+
+// Plays the run on the wall clock until it ends or its host asks it to stop: the window, the
+// terminal and text mode all play this way.
+void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host);
+
+}  // namespace zeltivor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace zeltivor {
+
+enum class FrontEndChoice { Automatic, Window, Terminal, Text, Headless };
+
+// Everything a run is asked to do, made once from the command line and handed whole to the
+// front end that plays it. A front end reads the fields that concern it.
+struct Settings {
+  FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  // Sound, in every front end that has any.
+  bool mute = false;
+  std::optional<int> volume;  // 0 to 100; the speaker's default when not given
+  // The window.
+  bool squarePixels = false;
+  bool fullscreen = false;
+  // Headless runs.
+  std::string keys;
+  std::optional<std::string> keysFile;  // "-" for standard input
+  bool trace = false;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> screenshotFolder;
+  // Game records, in every front end.
+  std::optional<std::string> recordFile;  // every finished game is appended to it
+  std::optional<std::string> replayFile;  // a recorded game is played back from it
+  int replayGame = 1;                     // which game of the replay file, from 1
+  // Every text the game shows, spoken.
+  bool speak = false;
+};
+
+// Where a front end writes: standard output (the trace, text mode's lines) and the one-line
+// messages for the user.
+struct Console {
+  std::ostream& out;
+  std::ostream& diagnostics;
+};
+
+// How every front end's run ends, as the program's exit status; a signal that ends it gives
+// exitStatusForSignal.
+namespace ExitStatus {
+inline constexpr int Ended = 0;       // the game ended, or its keys ran out
+inline constexpr int Failed = 1;      // something could not be done: said in one line
+inline constexpr int UsageError = 2;  // a mistake on the command line or in the keys
+}  // namespace ExitStatus
+
+}  // namespace zeltivor

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -24,16 +25,21 @@ constexpr std::array<int, 16> FatalSignals{SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   
 // How long a dying program waits for a terminal that holds its output (Ctrl+S).
 constexpr int FinalWriteWaitMs = 100;
 
-// What the handlers use; they may touch nothing else.
+// What the handlers use; they may touch nothing else. The crash restore is published through
+// atomics, set after what they guard: a handler that finds the descriptor, the modes flag or
+// the length set finds the modes and the bytes complete.
 struct HandlerState {
   volatile sig_atomic_t wakeWrite = -1;
   volatile sig_atomic_t stopArrived = 0;
-  int terminal = -1;
-  bool haveModes = false;
+  std::atomic<int> terminal{-1};
+  std::atomic<bool> haveModes{false};
   termios modes{};
   std::array<char, 512> restore{};
-  std::size_t restoreLength = 0;
+  std::atomic<std::size_t> restoreLength{0};
 };
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
 HandlerState handlerState;
 
 std::array<struct sigaction, EventSignals.size()> previousEvent{};
@@ -91,11 +97,10 @@ void onEventSignal(int signal) {
 }
 
 void onFatalSignal(int signal) {
-  if (handlerState.terminal >= 0) {
-    releaseHeldOutput(handlerState.terminal);
-    writeWithoutWaiting(handlerState.terminal,
-                        {handlerState.restore.data(), handlerState.restoreLength});
-    if (handlerState.haveModes) tcsetattr(handlerState.terminal, TCSANOW, &handlerState.modes);
+  if (const int terminal = handlerState.terminal; terminal >= 0) {
+    releaseHeldOutput(terminal);
+    writeWithoutWaiting(terminal, {handlerState.restore.data(), handlerState.restoreLength});
+    if (handlerState.haveModes) tcsetattr(terminal, TCSANOW, &handlerState.modes);
   }
   // The handler was reset on entry: the signal now does what it would have done.
   raise(signal);
@@ -122,9 +127,9 @@ TerminalSignals::TerminalSignals(int terminalDescriptor) {
     throw std::system_error(errno, std::generic_category(), "cannot make a pipe for signals");
   }
   handlerState.wakeWrite = pipe_[1];
-  handlerState.terminal = terminalDescriptor;
-  handlerState.haveModes = tcgetattr(terminalDescriptor, &handlerState.modes) == 0;
   handlerState.restoreLength = 0;
+  handlerState.haveModes = tcgetattr(terminalDescriptor, &handlerState.modes) == 0;
+  handlerState.terminal = terminalDescriptor;
   handlerState.stopArrived = 0;
   // No SA_RESTART: a write blocked on a held terminal has to come back and see the signal.
   for (std::size_t i = 0; i < EventSignals.size(); ++i) {

@@ -96,28 +96,50 @@ void onEventSignal(int signal) {
   errno = savedErrno;
 }
 
-void onFatalSignal(int signal) {
+// Hands a fatal signal to whoever had it before: their handler (a sanitizer's report, say),
+// with the signal's details where they asked for them, or else the default action.
+void passOn(int signal, siginfo_t* info, void* context) {
+  const auto at = std::find(FatalSignals.begin(), FatalSignals.end(), signal);
+  const struct sigaction& previous = previousFatal[at - FatalSignals.begin()];
+  sigaction(signal, &previous, nullptr);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_DFL) {
+    previous.sa_handler(signal);
+  } else {
+    raise(signal);
+  }
+}
+
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
   if (const int terminal = handlerState.terminal; terminal >= 0) {
     releaseHeldOutput(terminal);
     writeWithoutWaiting(terminal, {handlerState.restore.data(), handlerState.restoreLength});
     if (handlerState.haveModes) tcsetattr(terminal, TCSANOW, &handlerState.modes);
   }
-  // The handler was reset on entry: the signal now does what it would have done.
-  raise(signal);
+  passOn(signal, info, context);
 }
 
-void install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+struct sigaction eventAction() {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = onEventSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signal, &action, &previous);
+  // No SA_RESTART: a write blocked on a held terminal has to come back and see the signal.
+  action.sa_flags = 0;
+  return action;
 }
 
-// A signal ignored by whoever started the program (nohup, a shell's trap) stays ignored.
-void installUnlessIgnored(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
-  sigaction(signal, nullptr, &previous);
-  if (previous.sa_handler != SIG_IGN) install(signal, handler, flags, previous);
+struct sigaction fatalAction() {
+  struct sigaction action {};
+  action.sa_sigaction = onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  // Reset on entry: a fault inside the handler ends the program instead of calling it again.
+  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+  return action;
+}
+
+bool isIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -131,13 +153,15 @@ TerminalSignals::TerminalSignals(int terminalDescriptor) {
   handlerState.haveModes = tcgetattr(terminalDescriptor, &handlerState.modes) == 0;
   handlerState.terminal = terminalDescriptor;
   handlerState.stopArrived = 0;
-  // No SA_RESTART: a write blocked on a held terminal has to come back and see the signal.
+  const struct sigaction onEvent = eventAction();
   for (std::size_t i = 0; i < EventSignals.size(); ++i) {
-    install(EventSignals[i], onEventSignal, 0, previousEvent[i]);
+    sigaction(EventSignals[i], &onEvent, &previousEvent[i]);
   }
+  // A signal ignored by whoever started the program (nohup, a shell's trap) stays ignored.
+  const struct sigaction onFatal = fatalAction();
   for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-    installUnlessIgnored(FatalSignals[i], onFatalSignal, SA_RESETHAND | SA_NODEFER,
-                         previousFatal[i]);
+    sigaction(FatalSignals[i], nullptr, &previousFatal[i]);
+    if (!isIgnored(previousFatal[i])) sigaction(FatalSignals[i], &onFatal, nullptr);
   }
 }
 

@@ -92,7 +92,7 @@ void SdlWindow::paint() {
 void SdlWindow::redraw() {
   Size output;
   SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-  const PictureLayout layout = layOutPicture(output, shape_);
+  const PictureInWindow layout = layOutPicture(output, shape_);
   const SDL_Rect destination{layout.placement.x, layout.placement.y, layout.placement.width,
                              layout.placement.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

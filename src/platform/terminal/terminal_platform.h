@@ -67,7 +67,7 @@ class TerminalPlatform final : public Platform {
   std::ostream* messages_;
   FrameWriter writer_;
   TerminalSize size_;
-  std::optional<PictureLayout> layout_;
+  std::optional<PictureInTerminal> layout_;
   const Screen* screen_ = nullptr;
   std::uint64_t shownRevision_ = 0;
   bool framePending_ = false;

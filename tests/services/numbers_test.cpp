@@ -29,6 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundToIntTest,
                                            RoundCase{0.0, 0}, RoundCase{32767.0, 32767},
                                            RoundCase{-32768.0, -32768}));
 
+#ifndef NDEBUG
+TEST(RoundToIntDeathTest, AResultBeyondSixteenBitsStops) {
+  EXPECT_DEATH(roundToInt(32767.5), "out of range");
+}
+#endif
+
 struct ParseCase {
   std::string text;
   float expected;

@@ -1,11 +1,18 @@
 #include "services/numbers.h"
 
-#include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cmath>
+#include <version>
+
+#if __cpp_lib_to_chars >= 201611L
+#include <algorithm>
+#include <charconv>
 #include <limits>
 #include <system_error>
+#else
+#include <cstdlib>
+#include <string>
+#endif
 
 namespace zeltivor {
 
@@ -42,6 +49,7 @@ std::size_t numberLength(std::string_view text) {
   return i;
 }
 
+#if __cpp_lib_to_chars >= 201611L
 // The power of ten of a number's first significant digit, its exponent applied (2 for 123,
 // -2 for 0.05E0): for a number beyond a float's range, the end it is beyond. An exponent too
 // long to count outweighs any mantissa.
@@ -62,16 +70,9 @@ long long leadingPowerOfTen(std::string_view number) {
   return negative ? power - exponent : power + exponent;
 }
 
-}  // namespace
-
-float parseNumber(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return 0.0f;
-  text.remove_prefix(start);
-  std::string_view number = text.substr(0, numberLength(text));
-  if (number.empty()) return 0.0f;
+// A decimal number's value, the same in every locale: the point is always '.'.
+float decimalValue(std::string_view number) {
   if (number.front() == '+') number.remove_prefix(1);  // from_chars takes no plus sign
-  // Independent of the locale: the decimal point is always '.'.
   float value = 0.0f;
   if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
       std::errc::result_out_of_range) {
@@ -80,6 +81,23 @@ float parseNumber(std::string_view text) {
     value = std::copysign(magnitude, number.front() == '-' ? -1.0f : 1.0f);
   }
   return value;
+}
+#else
+// The web page's C++ library reads no floats with from_chars; its C library's strtof takes the
+// point as '.' in every locale.
+float decimalValue(std::string_view number) {
+  return std::strtof(std::string(number).c_str(), nullptr);
+}
+#endif
+
+}  // namespace
+
+float parseNumber(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return 0.0f;
+  text.remove_prefix(start);
+  const std::string_view number = text.substr(0, numberLength(text));
+  return number.empty() ? 0.0f : decimalValue(number);
 }
 
 }  // namespace zeltivor

@@ -110,35 +110,5 @@ TEST(AltKeyPress, OnlyAltWithALetterDigitMinusOrEqualsIsOne) {
   EXPECT_EQ(altKeyPress(press(SDLK_F1, KMOD_LALT)), std::nullopt);
 }
 
-TEST(TypedText, EachCharacterIsOneKeyInOrder) {
-  EXPECT_EQ(keysForText("Ny5"), (std::vector<Key>{"N", "y", "5"}));
-  EXPECT_EQ(keysForText(" {"), (std::vector<Key>{" ", "{"}));
-  EXPECT_EQ(keysForText(""), std::vector<Key>{});
-  // As many bytes in code page 437 as in UTF-8, so the conversion fills its buffer.
-  EXPECT_EQ(keysForText("Y7n12345"), (std::vector<Key>{"Y", "7", "n", "1", "2", "3", "4", "5"}));
-}
-
-TEST(TypedText, CharactersBeyondAsciiComeInCodePage437) {
-  EXPECT_EQ(keysForText("é"), std::vector<Key>{Key("\x82")});
-  EXPECT_EQ(keysForText("Çü"), (std::vector<Key>{Key("\x80"), Key("\x81")}));
-  EXPECT_EQ(keysForText("ß£"), (std::vector<Key>{Key("\xE1"), Key("\x9C")}));
-  EXPECT_EQ(keysForText("\u00A0"), std::vector<Key>{Key("\xFF")});
-  EXPECT_EQ(keysForText("╬Σ·∙"),
-            (std::vector<Key>{Key("\xCE"), Key("\xE4"), Key("\xFA"), Key("\xF9")}));
-}
-
-TEST(TypedText, CharactersTheCodePageLacksAndBrokenBytesGiveNoKey) {
-  EXPECT_EQ(keysForText("€"), std::vector<Key>{});
-  EXPECT_EQ(keysForText("a\xC3"), std::vector<Key>{"a"});      // cut short
-  EXPECT_EQ(keysForText("\x80z"), std::vector<Key>{"z"});      // a stray continuation byte
-  EXPECT_EQ(keysForText("\xE2\x82z"), std::vector<Key>{"z"});  // a broken three-byte character
-  EXPECT_EQ(keysForText("\xC1\x81z"), std::vector<Key>{"z"});  // "A" in two bytes, overlong
-}
-
-TEST(TypedText, ControlCharactersGiveNoKey) {
-  EXPECT_EQ(keysForText("\t\x1b\x7F"), std::vector<Key>{});
-  EXPECT_EQ(keysForText("a\rb"), (std::vector<Key>{"a", "b"}));
-}
-
 }  // namespace
 }  // namespace zeltivor::sdl

@@ -93,13 +93,13 @@ TEST_F(CursesKeysTest, EverySequenceBecomesTheKeyTextOfThePcKeyboard) {
   }
 }
 
-// A terminal sends Alt+key as Escape and the key's character at once.
-TEST_F(CursesKeysTest, AltWithALetterDigitMinusOrEqualsIsTheKeysScanCode) {
+// A terminal sends Alt+key as Escape and the key's character at once, a capital with Shift.
+// Which code each key gives is keyWithAlt's table; here, that the terminal's Alt keys reach it.
+TEST_F(CursesKeysTest, AltWithAKeyIsItsScanCodeWithOrWithoutShift) {
   const struct {
     char typed;
     std::uint8_t scanCode;
-  } cases[] = {{'q', 16}, {'p', 25},  {'A', 30},  {'l', 38},  {'z', 44},  {'N', 49},  {'m', 50},
-               {'y', 21}, {'1', 120}, {'3', 122}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}};
+  } cases[] = {{'q', 16}, {'N', 49}};
   for (const auto& test : cases) {
     EXPECT_EQ(keysFor(std::string("\x1b") + test.typed), KeyQueue{extendedKey(test.scanCode)})
         << "Alt+" << test.typed;

@@ -47,7 +47,7 @@ class FrameCountingPlatform final : public Platform {
   int frames() const { return frames_; }
 
  private:
-  static constexpr PictureLayout Layout{1, 0, 0};
+  static constexpr PictureInTerminal Layout{1, 0, 0};
   FrameWriter writer_;
   Cycles now_ = 0;
   Cycles nextFrameAt_ = 0;

@@ -263,5 +263,15 @@ TEST_F(MachineTest, ExitRestoresTheStartModeAndTellsTheObserver) {
   EXPECT_FALSE(machine.screen().functionKeyLineShown());
 }
 
+#ifndef NDEBUG
+// Misuse is a programming error the game never makes: debug builds stop on it.
+TEST(MachineDeathTest, TonesOutsideTheirLimitsStop) {
+  RecordingPlatform platform;
+  Machine machine(platform, Data, &platform);
+  EXPECT_DEATH(static_cast<void>(machine.playTone(36, 0.1)), "37 Hz");
+  EXPECT_DEATH(static_cast<void>(machine.playTone(440, 65536.0)), "");
+}
+#endif
+
 }  // namespace
 }  // namespace zeltivor

@@ -424,5 +424,28 @@ TEST(RevisionTest, GrowsWithEveryVisibleChangeAndOnlyThen) {
   EXPECT_EQ(screen.revision(), before);
 }
 
+#ifndef NDEBUG
+// Misuse is a programming error the game never makes: debug builds stop on it.
+TEST(ScreenDeathTest, OperationsOutsideTheirRangeStop) {
+  Screen screen;
+  screen.enterGraphicsMode();
+  EXPECT_DEATH(screen.moveCursor(26, 1), "");
+  EXPECT_DEATH(screen.moveCursor(1, 41), "");
+  EXPECT_DEATH(screen.drawEllipse(100, 100, 16, 4, 0.0f, 0.7f), "");
+  EXPECT_DEATH(screen.fillArea(320, 10, 2, 1), "");
+  ImageStore image;
+  EXPECT_DEATH(screen.captureImage(0, 0, 319, 199, image), "fit");
+  screen.captureImage(0, 0, 40, 28, image);
+  EXPECT_DEATH(screen.xorImage(300, 0, image), "");
+  screen.moveCursor(1, 40);
+  EXPECT_DEATH(screen.printText("AB"), "past the end");
+}
+
+TEST(ScreenDeathTest, RowTwentyFiveNeedsTheFunctionKeyLineOff) {
+  Screen screen;  // text mode: the function-key line is shown
+  EXPECT_DEATH(screen.moveCursor(25, 1), "function-key");
+}
+#endif
+
 }  // namespace
 }  // namespace zeltivor

@@ -9,12 +9,6 @@
 
 namespace zeltivor {
 
-// Turns the speaker's timeline into 16-bit mono samples. Each tone is a square wave exactly as
-// long as its stretch of the timeline, with the fractions of a sample carried from one tone to
-// the next; a tone that starts where the previous one ends follows it without a gap and in
-// phase. Between sounds the output is exact zeros and within a sound never zero, and every
-// sound fades in and out over a millisecond, inside its duration, so that it neither starts
-// nor stops with a click.
 // A comfortable loudness for a square wave, from 0 (silent) to 100.
 inline constexpr int DefaultVolumePercent = 40;
 
@@ -22,6 +16,12 @@ inline constexpr int DefaultVolumePercent = 40;
 // at 100, the volume counted on a square law, close to how loud it sounds.
 std::int16_t amplitudeFor(int volumePercent);
 
+// Turns the speaker's timeline into 16-bit mono samples. Each tone is a square wave exactly as
+// long as its stretch of the timeline, with the fractions of a sample carried from one tone to
+// the next; a tone that starts where the previous one ends follows it without a gap and in
+// phase. Between sounds the output is exact zeros and within a sound never zero, and every
+// sound fades in and out over a millisecond, inside its duration, so that it neither starts
+// nor stops with a click.
 class SquareWaveRenderer {
  public:
   SquareWaveRenderer(int sampleRate, std::int16_t amplitude);

@@ -1,7 +1,5 @@
 #include "platform/clock/wall_clock.h"
 
-#include <algorithm>
-
 namespace zeltivor {
 
 namespace {
@@ -30,19 +28,22 @@ Cycles wallClockNow() {
 }
 
 std::chrono::steady_clock::time_point wallClockTimeAt(Cycles time) {
+  using std::chrono::steady_clock;
   if (time <= 0) return programStart();
   // Rounded up: at the moment returned, wallClockNow() has reached the time.
   const std::int64_t wholeSeconds = time / TimerHz;
-  const std::int64_t rest = time % TimerHz;
-  const std::int64_t elapsed =
-      wholeSeconds * NanosecondsPerSecond + (rest * NanosecondsPerSecond + TimerHz - 1) / TimerHz;
-  return programStart() + nanoseconds(elapsed);
+  const nanoseconds fraction{(time % TimerHz * NanosecondsPerSecond + TimerHz - 1) / TimerHz};
+  // A time the steady clock cannot tell is its last moment, which never comes.
+  const nanoseconds room = steady_clock::time_point::max() - programStart() - fraction;
+  if (wholeSeconds > room / std::chrono::seconds(1)) return steady_clock::time_point::max();
+  return programStart() + std::chrono::seconds(wholeSeconds) + fraction;
 }
 
 timespec durationFromCycles(Cycles cycles) {
-  const std::int64_t span = std::max<Cycles>(cycles, 0) * NanosecondsPerSecond / TimerHz;
-  return {static_cast<time_t>(span / NanosecondsPerSecond),
-          static_cast<long>(span % NanosecondsPerSecond)};
+  if (cycles <= 0) return {0, 0};
+  // Seconds and the rest apart, so that no product leaves 64 bits however long the span.
+  return {static_cast<time_t>(cycles / TimerHz),
+          static_cast<long>(cycles % TimerHz * NanosecondsPerSecond / TimerHz)};
 }
 
 }  // namespace zeltivor

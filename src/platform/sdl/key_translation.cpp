@@ -1,25 +1,10 @@
 #include "platform/sdl/key_translation.h"
 
-#include <SDL_stdinc.h>
-
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 
 namespace zeltivor::sdl {
 
 namespace {
-
-struct SdlFree {
-  void operator()(char* text) const { SDL_free(text); }
-};
-
-// Control characters are not typed as text: their keys arrive as key presses.
-bool isPrintable(char code) {
-  const auto byte = static_cast<unsigned char>(code);
-  return byte >= 0x20 && byte != 0x7F;
-}
 
 std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
   switch (key) {
@@ -144,20 +129,6 @@ std::optional<Key> keyForKeyPress(const SDL_Keysym& key) {
     return ordinaryKey(static_cast<char>(key.sym - SDLK_a + 1));
   }
   return std::nullopt;
-}
-
-std::vector<Key> keysForText(const char* utf8) {
-  // SDL skips malformed bytes and characters the code page lacks one byte at a time. The
-  // terminating NUL is converted too: SDL 2.26 leaves its result unterminated when the result
-  // fills the buffer, as ASCII text does.
-  const std::unique_ptr<char, SdlFree> codePage437(
-      SDL_iconv_string("CP437", "UTF-8", utf8, std::strlen(utf8) + 1));
-  std::vector<Key> keys;
-  if (!codePage437) return keys;
-  for (const char* code = codePage437.get(); *code != '\0'; ++code) {
-    if (isPrintable(*code)) keys.push_back(ordinaryKey(*code));
-  }
-  return keys;
 }
 
 }  // namespace zeltivor::sdl

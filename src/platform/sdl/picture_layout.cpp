@@ -19,7 +19,7 @@ constexpr int DesktopShareTenths = 9;
 
 }  // namespace
 
-PictureLayout layOutPicture(Size output, PixelShape shape) {
+PictureInWindow layOutPicture(Size output, PixelShape shape) {
   const Size unit = shapeOf(shape);
   Size drawn;
   if (output.width * unit.height <= output.height * unit.width) {

@@ -23,13 +23,13 @@ struct Placement {
 // Where and how the picture is drawn in an output area: as large as fits with its shape kept,
 // centred (black bars fill the rest), and the whole-number enlargement made first with sharp
 // pixel edges, so that only the remaining fraction is smoothed.
-struct PictureLayout {
+struct PictureInWindow {
   Placement placement;
   Size prescaled;  // the picture enlarged by whole numbers in each direction
-  friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
+  friend bool operator==(const PictureInWindow&, const PictureInWindow&) = default;
 };
 
-PictureLayout layOutPicture(Size output, PixelShape shape);
+PictureInWindow layOutPicture(Size output, PixelShape shape);
 
 // The window's first size: the largest whole multiple of the picture's shape that fits the
 // usable desktop with a margin to spare, and at least one.

@@ -34,7 +34,9 @@ std::variant<std::unique_ptr<SdlWindow>, std::string> SdlWindow::open(const Sett
                                         size.width, size.height, flags);
   if (window == nullptr) return std::string("cannot open a window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window, SmallestWindow.width, SmallestWindow.height);
-  // No vertical sync: waiting for the display inside the game's tone waits would stretch them.
+  // No vertical sync: the window paces its pictures to the refresh by its own timer. SDL's
+  // vertical sync does nothing with the software renderer on an unaccelerated framebuffer, and
+  // elsewhere SDL imitates it with a whole-millisecond wait inside the present.
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     std::string message = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -90,7 +92,7 @@ void SdlWindow::paint() {
 void SdlWindow::redraw() {
   Size output;
   SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-  const PictureLayout layout = layOutPicture(output, shape_);
+  const PictureInWindow layout = layOutPicture(output, shape_);
   const SDL_Rect destination{layout.placement.x, layout.placement.y, layout.placement.width,
                              layout.placement.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

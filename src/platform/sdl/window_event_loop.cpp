@@ -8,6 +8,7 @@
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
 #include "services/screen.h"
+#include "services/typed_text.h"
 
 namespace zeltivor::sdl {
 
@@ -82,7 +83,7 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
     case SDL_TEXTINPUT:
       // The character of an Alt key comes right after its key press and is no key of its own.
       if (std::exchange(altKeyTextDue_, false)) break;
-      for (Key& key : keysForText(event.text.text)) typed.push_back(std::move(key));
+      for (Key& key : keysForTypedText(event.text.text)) typed.push_back(std::move(key));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

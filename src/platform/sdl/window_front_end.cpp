@@ -29,11 +29,17 @@ volatile sig_atomic_t stopSignal = 0;
 struct sigaction sdlHandlers[2];
 constexpr int QuitSignals[2] = {SIGINT, SIGTERM};
 
-void noteStopSignal(int signal) {
+// Only SDL's own handlers are wrapped, never the default or an ignored signal; each is called
+// as it was installed, with the signal's details if it asked for them.
+void noteStopSignal(int signal, siginfo_t* info, void* context) {
   if (stopSignal == 0) stopSignal = signal;
   for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
-    // Only SDL's own handlers are wrapped, never the default or an ignored signal.
-    if (QuitSignals[i] == signal) sdlHandlers[i].sa_handler(signal);
+    if (QuitSignals[i] != signal) continue;
+    if ((sdlHandlers[i].sa_flags & SA_SIGINFO) != 0) {
+      sdlHandlers[i].sa_sigaction(signal, info, context);
+    } else {
+      sdlHandlers[i].sa_handler(signal);
+    }
   }
 }
 
@@ -45,9 +51,13 @@ class StopSignalWatch {
     for (std::size_t i = 0; i < std::size(QuitSignals); ++i) {
       sigaction(QuitSignals[i], nullptr, &sdlHandlers[i]);
       // Left alone where SDL left the default or an ignored signal: nothing to wrap.
-      if (sdlHandlers[i].sa_handler == SIG_DFL || sdlHandlers[i].sa_handler == SIG_IGN) continue;
+      const bool handled =
+          (sdlHandlers[i].sa_flags & SA_SIGINFO) != 0 ||
+          (sdlHandlers[i].sa_handler != SIG_DFL && sdlHandlers[i].sa_handler != SIG_IGN);
+      if (!handled) continue;
       struct sigaction wrapped = sdlHandlers[i];
-      wrapped.sa_handler = noteStopSignal;
+      wrapped.sa_sigaction = noteStopSignal;
+      wrapped.sa_flags |= SA_SIGINFO;
       sigaction(QuitSignals[i], &wrapped, nullptr);
     }
   }

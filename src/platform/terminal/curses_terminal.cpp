@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/terminal/terminal_signals.h"
+#include "services/typed_text.h"
 
 // curses and term.h define these as macros; the names are wanted below as ordinary words.
 #undef columns
@@ -74,14 +75,18 @@ std::optional<Key> altKey(wint_t character) {
   return keyWithAlt(static_cast<char>(std::tolower(static_cast<int>(character))));
 }
 
-// A typed character. Enter arrives as a carriage return (curses translation is off); the DEL
-// that most terminals send for Backspace becomes Backspace; Ctrl+@ gives what it gave on the
-// PC. Characters beyond Latin-1 have no single-byte text and come as "?".
-Key keyFromCharacter(wint_t character) {
+// A typed character, which curses decodes by the locale into Unicode. A control character is
+// its key (Enter arrives as a carriage return, curses translation being off), but for the DEL
+// that most terminals send for Backspace, and Ctrl+@, which gives what it gave on the PC; any
+// other character is its character of code page 437, or no key where that has none.
+std::optional<Key> keyFromCharacter(wint_t character) {
   if (character == 0) return extendedKey(3);
   if (character == 127) return KeyText::Backspace;
-  if (character <= 0xFF) return ordinaryKey(static_cast<char>(character));
-  return ordinaryKey('?');
+  if (character < 0x20) return ordinaryKey(static_cast<char>(character));
+  if (const std::optional<char> code = codePage437Character(character)) {
+    return ordinaryKey(*code);
+  }
+  return std::nullopt;
 }
 
 // Where tputs puts what it expands; curses offers no other way to collect it.
@@ -238,7 +243,7 @@ void CursesTerminal::readKeys(KeyQueue& keys) {
         continue;
       }
     }
-    keys.push_back(keyFromCharacter(character));
+    if (auto key = keyFromCharacter(character)) keys.push_back(std::move(*key));
     afterEscape = character == 0x1b;
   }
 }

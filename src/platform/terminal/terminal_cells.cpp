@@ -35,7 +35,7 @@ int blockColour(const Screen& screen, int x0, int y0, int width, int height) {
   return chosen;
 }
 
-void drawPicture(const Screen& screen, const PictureLayout& layout, CellGrid& grid) {
+void drawPicture(const Screen& screen, const PictureInTerminal& layout, CellGrid& grid) {
   const auto& colours = PaletteColours[screen.palette()];
   const int cellWidth = layout.pixelsPerColumn();
   const int halfHeight = layout.pixelsPerHalfRow();
@@ -54,7 +54,7 @@ void drawPicture(const Screen& screen, const PictureLayout& layout, CellGrid& gr
 
 // A text cell covers 2 x 1 terminal cells at scale 1, 2s x s at scale s; its character goes
 // near the middle, the rest of it is background as a freshly written text cell is.
-void drawText(const Screen& screen, const PictureLayout& layout, CellGrid& grid) {
+void drawText(const Screen& screen, const PictureInTerminal& layout, CellGrid& grid) {
   const auto& colours = PaletteColours[screen.palette()];
   const int width = 2 * layout.scale;
   const int height = layout.scale;
@@ -80,18 +80,18 @@ void drawText(const Screen& screen, const PictureLayout& layout, CellGrid& grid)
 CellGrid::CellGrid(int columns, int rows)
     : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
 
-std::optional<PictureLayout> PictureLayout::fit(int columns, int rows) {
+std::optional<PictureInTerminal> PictureInTerminal::fit(int columns, int rows) {
   for (const int scale : Scales) {
     const int width = MinimumTerminalColumns * scale;
     const int height = MinimumTerminalRows * scale;
     if (columns >= width && rows >= height) {
-      return PictureLayout{scale, (columns - width) / 2, (rows - height) / 2};
+      return PictureInTerminal{scale, (columns - width) / 2, (rows - height) / 2};
     }
   }
   return std::nullopt;
 }
 
-CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureLayout& layout) {
+CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureInTerminal& layout) {
   assert(layout.left + MinimumTerminalColumns * layout.scale <= columns);
   assert(layout.top + MinimumTerminalRows * layout.scale <= rows);
   CellGrid grid(columns, rows);

@@ -41,19 +41,19 @@ inline constexpr int MinimumTerminalRows = 25;
 // Where the picture goes in a terminal: at scale 1 a cell stands for 4 x 8 pixels (two cells a
 // text cell); a terminal two or four times as large in both directions gets finer cells. The
 // picture is centred and the rest of the terminal is black, like the border of the monitor.
-struct PictureLayout {
+struct PictureInTerminal {
   int scale = 1;
   int left = 0;
   int top = 0;
 
   // No layout when the terminal is smaller than 80 x 25.
-  static std::optional<PictureLayout> fit(int columns, int rows);
+  static std::optional<PictureInTerminal> fit(int columns, int rows);
   int pixelsPerColumn() const { return 4 / scale; }
   int pixelsPerHalfRow() const { return 4 / scale; }
 };
 
 // The terminal's view of the screen: text cells that hold a printable character show it as a
 // real character, everything else the picture in half cells.
-CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureLayout& layout);
+CellGrid renderCells(const Screen& screen, int columns, int rows, const PictureInTerminal& layout);
 
 }  // namespace zeltivor::terminal

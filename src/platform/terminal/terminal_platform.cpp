@@ -101,7 +101,7 @@ void TerminalPlatform::handleSignals() {
 void TerminalPlatform::takeSize() {
   size_ = terminal_.size();
   terminal_.resize(size_);
-  layout_ = PictureLayout::fit(size_.columns, size_.rows);
+  layout_ = PictureInTerminal::fit(size_.columns, size_.rows);
   writer_.forget();
   redrawWanted_ = true;
   if (!layout_) showTooSmallMessage(size_);

@@ -77,7 +77,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   SoundSync sync_;
   FrameWriter writer_;
   TerminalSize size_;
-  std::optional<PictureLayout> layout_;
+  std::optional<PictureInTerminal> layout_;
   // The pictures not yet drawn, in the order the game presented them, and the one drawn last.
   std::deque<HeldScreen> held_;
   std::optional<Screen> shown_;

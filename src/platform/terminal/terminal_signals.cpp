@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -24,16 +25,21 @@ constexpr std::array<int, 16> FatalSignals{SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,   
 // How long a dying program waits for a terminal that holds its output (Ctrl+S).
 constexpr int FinalWriteWaitMs = 100;
 
-// What the handlers use; they may touch nothing else.
+// What the handlers use; they may touch nothing else. The crash restore is published through
+// atomics, set after what they guard: a handler that finds the descriptor, the modes flag or
+// the length set finds the modes and the bytes complete.
 struct HandlerState {
   volatile sig_atomic_t wakeWrite = -1;
   volatile sig_atomic_t stopArrived = 0;
-  int terminal = -1;
-  bool haveModes = false;
+  std::atomic<int> terminal{-1};
+  std::atomic<bool> haveModes{false};
   termios modes{};
   std::array<char, 512> restore{};
-  std::size_t restoreLength = 0;
+  std::atomic<std::size_t> restoreLength{0};
 };
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
 HandlerState handlerState;
 
 std::array<struct sigaction, EventSignals.size()> previousEvent{};
@@ -90,29 +96,50 @@ void onEventSignal(int signal) {
   errno = savedErrno;
 }
 
-void onFatalSignal(int signal) {
-  if (handlerState.terminal >= 0) {
-    releaseHeldOutput(handlerState.terminal);
-    writeWithoutWaiting(handlerState.terminal,
-                        {handlerState.restore.data(), handlerState.restoreLength});
-    if (handlerState.haveModes) tcsetattr(handlerState.terminal, TCSANOW, &handlerState.modes);
+// Hands a fatal signal to whoever had it before: their handler (a sanitizer's report, say),
+// with the signal's details where they asked for them, or else the default action.
+void passOn(int signal, siginfo_t* info, void* context) {
+  const auto at = std::find(FatalSignals.begin(), FatalSignals.end(), signal);
+  const struct sigaction& previous = previousFatal[at - FatalSignals.begin()];
+  sigaction(signal, &previous, nullptr);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal, info, context);
+  } else if (previous.sa_handler != SIG_DFL) {
+    previous.sa_handler(signal);
+  } else {
+    raise(signal);
   }
-  // The handler was reset on entry: the signal now does what it would have done.
-  raise(signal);
 }
 
-void install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
+  if (const int terminal = handlerState.terminal; terminal >= 0) {
+    releaseHeldOutput(terminal);
+    writeWithoutWaiting(terminal, {handlerState.restore.data(), handlerState.restoreLength});
+    if (handlerState.haveModes) tcsetattr(terminal, TCSANOW, &handlerState.modes);
+  }
+  passOn(signal, info, context);
+}
+
+struct sigaction eventAction() {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = onEventSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signal, &action, &previous);
+  // No SA_RESTART: a write blocked on a held terminal has to come back and see the signal.
+  action.sa_flags = 0;
+  return action;
 }
 
-// A signal ignored by whoever started the program (nohup, a shell's trap) stays ignored.
-void installUnlessIgnored(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
-  sigaction(signal, nullptr, &previous);
-  if (previous.sa_handler != SIG_IGN) install(signal, handler, flags, previous);
+struct sigaction fatalAction() {
+  struct sigaction action {};
+  action.sa_sigaction = onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  // Reset on entry: a fault inside the handler ends the program instead of calling it again.
+  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+  return action;
+}
+
+bool isIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -122,17 +149,19 @@ TerminalSignals::TerminalSignals(int terminalDescriptor) {
     throw std::system_error(errno, std::generic_category(), "cannot make a pipe for signals");
   }
   handlerState.wakeWrite = pipe_[1];
-  handlerState.terminal = terminalDescriptor;
-  handlerState.haveModes = tcgetattr(terminalDescriptor, &handlerState.modes) == 0;
   handlerState.restoreLength = 0;
+  handlerState.haveModes = tcgetattr(terminalDescriptor, &handlerState.modes) == 0;
+  handlerState.terminal = terminalDescriptor;
   handlerState.stopArrived = 0;
-  // No SA_RESTART: a write blocked on a held terminal has to come back and see the signal.
+  const struct sigaction onEvent = eventAction();
   for (std::size_t i = 0; i < EventSignals.size(); ++i) {
-    install(EventSignals[i], onEventSignal, 0, previousEvent[i]);
+    sigaction(EventSignals[i], &onEvent, &previousEvent[i]);
   }
+  // A signal ignored by whoever started the program (nohup, a shell's trap) stays ignored.
+  const struct sigaction onFatal = fatalAction();
   for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-    installUnlessIgnored(FatalSignals[i], onFatalSignal, SA_RESETHAND | SA_NODEFER,
-                         previousFatal[i]);
+    sigaction(FatalSignals[i], nullptr, &previousFatal[i]);
+    if (!isIgnored(previousFatal[i])) sigaction(FatalSignals[i], &onFatal, nullptr);
   }
 }
 

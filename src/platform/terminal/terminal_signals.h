@@ -17,7 +17,7 @@ void writeWithoutWaiting(int descriptor, std::string_view bytes);
 // Ctrl+C, SIGTERM and SIGHUP stop the run, SIGWINCH says the terminal was resized, SIGCONT that
 // it was given back after a suspension. Any other signal that would end the program (a crash,
 // Ctrl+\, SIGPIPE, SIGUSR1 ...) puts the terminal back as it was (with what armCrashRestore was
-// given) before it takes its course.
+// given) before it takes its course: to the handler it had before, or to its default action.
 // One instance at a time; installed before curses, so that curses keeps its hands off them.
 class TerminalSignals {
  public:

@@ -54,7 +54,7 @@ void KeyBytes::feed(std::string_view bytes, KeyQueue& keys) {
 }
 
 void KeyBytes::finish(KeyQueue& keys) {
-  utf8Left_ = 0;
+  utf8_.reset();
   if (sequence_.empty()) return;
   const std::string rest = std::exchange(sequence_, {}).substr(1);
   keys.push_back(KeyText::Escape);
@@ -64,6 +64,7 @@ void KeyBytes::finish(KeyQueue& keys) {
 void KeyBytes::byte(unsigned char value, KeyQueue& keys) {
   if (!sequence_.empty()) return sequenceByte(value, keys);
   if (value == Escape) {
+    utf8_.reset();  // a character it cuts short is none
     sequence_.push_back(static_cast<char>(value));
     return;
   }
@@ -89,31 +90,20 @@ void KeyBytes::sequenceByte(unsigned char value, KeyQueue& keys) {
 }
 
 void KeyBytes::character(unsigned char value, KeyQueue& keys) {
-  // A character beyond ASCII comes as UTF-8: one key, the character itself where the game's
-  // one-byte keys can hold it.
-  if (utf8Left_ > 0 && (value & 0xc0) == 0x80) {
-    utf8Value_ = (utf8Value_ << 6) | (value & 0x3f);
-    if (--utf8Left_ == 0) {
-      keys.push_back(ordinaryKey(utf8Value_ <= 0xff ? static_cast<char>(utf8Value_) : '?'));
-    }
-    return;
-  }
-  utf8Left_ = 0;
-  if (value >= 0xc0 && value < 0xf8) {
-    utf8Left_ = value >= 0xf0 ? 3 : value >= 0xe0 ? 2 : 1;
-    utf8Value_ = value & (0x3f >> utf8Left_);
-    return;
-  }
-  if (value == '\n' || value == '\r') {
+  // Bytes beyond ASCII are UTF-8: one key a character, where code page 437 has it.
+  const std::optional<char32_t> character = utf8_.take(value);
+  if (!character) return;
+  if (*character == '\n' || *character == '\r') {
     keys.push_back(KeyText::Enter);
-  } else if (value == Delete || value == '\b') {
+  } else if (*character == Delete || *character == '\b') {
     keys.push_back(KeyText::Backspace);
-  } else if (value == 0) {
+  } else if (*character == 0) {
     keys.push_back(extendedKey(3));  // Ctrl+2, as the PC keyboard gives it
-  } else if (value < 0x80) {
-    keys.push_back(ordinaryKey(static_cast<char>(value)));
+  } else if (*character < 0x20) {
+    keys.push_back(ordinaryKey(static_cast<char>(*character)));
+  } else if (const std::optional<char> code = codePage437Character(*character)) {
+    keys.push_back(ordinaryKey(*code));
   }
-  // A stray UTF-8 continuation byte is no key.
 }
 
 }  // namespace zeltivor::text

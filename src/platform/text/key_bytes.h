@@ -4,19 +4,22 @@
 #include <string_view>
 
 #include "services/keys.h"
+#include "services/typed_text.h"
 
 namespace zeltivor::text {
 
-// Turns the bytes a terminal or a pipe sends into the game's keys: characters as themselves,
-// a newline as Enter, and the escape sequences of cursor and function keys as those keys. A
-// sequence may arrive split over several reads; what is left unfinished waits for the next
-// bytes, or for finish().
+// Turns the bytes a terminal or a pipe sends into the game's keys: characters as themselves
+// (beyond ASCII, UTF-8 whatever the locale, in code page 437), a newline as Enter, and the
+// escape sequences of cursor and function keys as those keys. A sequence or a character may
+// arrive split over several reads; what is left unfinished waits for the next bytes, or for
+// finish().
 class KeyBytes {
  public:
   // Appends the keys that the bytes complete.
   void feed(std::string_view bytes, KeyQueue& keys);
-  // Whether a sequence begun is still waiting for its end (a lone Escape, so far).
-  bool pending() const { return !sequence_.empty() || utf8Left_ > 0; }
+  // Whether a sequence or a character begun is still waiting for its end (a lone Escape, the
+  // first bytes of a character).
+  bool pending() const { return !sequence_.empty() || utf8_.midCharacter(); }
   // Takes what is pending as it stands: a lone Escape is Escape, the bytes after it keys of
   // their own. For the end of the input, or when no more bytes came for a while.
   void finish(KeyQueue& keys);
@@ -27,8 +30,7 @@ class KeyBytes {
   void character(unsigned char value, KeyQueue& keys);
 
   std::string sequence_;  // from the Escape on
-  unsigned utf8Left_ = 0;
-  unsigned utf8Value_ = 0;
+  Utf8Decoder utf8_;
 };
 
 }  // namespace zeltivor::text

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/typed_text.h"
 #include "presentation/board_picture.h"
+#include "services/typed_text.h"
 
 namespace zeltivor::web {
 

@@ -75,23 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadFiveHasNoCursorUse", press(SDLK_KP_5), std::nullopt},
         KeyCase{"CtrlA", press(SDLK_a, KMOD_LCTRL), Key("\x01")},
         KeyCase{"CtrlZ", press(SDLK_z, KMOD_RCTRL), Key("\x1a")},
-        KeyCase{"AltQ", altPress(SDL_SCANCODE_Q, SDLK_q), extendedKey(16)},
-        KeyCase{"AltP", altPress(SDL_SCANCODE_P, SDLK_p), extendedKey(25)},
+        // Which code each key gives is keyWithAlt's table; here, that each place reaches it.
         KeyCase{"AltA", altPress(SDL_SCANCODE_A, SDLK_a), extendedKey(30)},
-        KeyCase{"AltL", altPress(SDL_SCANCODE_L, SDLK_l), extendedKey(38)},
         KeyCase{"AltZ", altPress(SDL_SCANCODE_Z, SDLK_z), extendedKey(44)},
-        KeyCase{"AltM", altPress(SDL_SCANCODE_M, SDLK_m), extendedKey(50)},
-        KeyCase{"AltN", altPress(SDL_SCANCODE_N, SDLK_n), extendedKey(49)},
-        KeyCase{"AltY", altPress(SDL_SCANCODE_Y, SDLK_y), extendedKey(21)},
-        KeyCase{"AltI", altPress(SDL_SCANCODE_I, SDLK_i), extendedKey(23)},
-        KeyCase{"AltJ", altPress(SDL_SCANCODE_J, SDLK_j), extendedKey(36)},
         KeyCase{"RightAltN", altPress(SDL_SCANCODE_N, SDLK_n, KMOD_RALT), extendedKey(49)},
         KeyCase{"ShiftAltN", altPress(SDL_SCANCODE_N, SDLK_n, KMOD_LALT | KMOD_LSHIFT),
                 extendedKey(49)},
         // By the key's place: the key left of U is Alt+Y on a German layout too.
         KeyCase{"AltYByPlace", altPress(SDL_SCANCODE_Y, SDLK_z), extendedKey(21)},
         KeyCase{"Alt1", altPress(SDL_SCANCODE_1, SDLK_1), extendedKey(120)},
-        KeyCase{"Alt3", altPress(SDL_SCANCODE_3, SDLK_3), extendedKey(122)},
         KeyCase{"Alt9", altPress(SDL_SCANCODE_9, SDLK_9), extendedKey(128)},
         KeyCase{"Alt0", altPress(SDL_SCANCODE_0, SDLK_0), extendedKey(129)},
         KeyCase{"AltMinus", altPress(SDL_SCANCODE_MINUS, SDLK_MINUS), extendedKey(130)},
@@ -108,36 +100,6 @@ TEST(AltKeyPress, OnlyAltWithALetterDigitMinusOrEqualsIsOne) {
   EXPECT_EQ(altKeyPress(altPress(SDL_SCANCODE_N, SDLK_n, KMOD_NONE)), std::nullopt);
   EXPECT_EQ(altKeyPress(press(SDLK_RETURN, KMOD_LALT)), std::nullopt);
   EXPECT_EQ(altKeyPress(press(SDLK_F1, KMOD_LALT)), std::nullopt);
-}
-
-TEST(TypedText, EachCharacterIsOneKeyInOrder) {
-  EXPECT_EQ(keysForText("Ny5"), (std::vector<Key>{"N", "y", "5"}));
-  EXPECT_EQ(keysForText(" {"), (std::vector<Key>{" ", "{"}));
-  EXPECT_EQ(keysForText(""), std::vector<Key>{});
-  // As many bytes in code page 437 as in UTF-8, so the conversion fills its buffer.
-  EXPECT_EQ(keysForText("Y7n12345"), (std::vector<Key>{"Y", "7", "n", "1", "2", "3", "4", "5"}));
-}
-
-TEST(TypedText, CharactersBeyondAsciiComeInCodePage437) {
-  EXPECT_EQ(keysForText("é"), std::vector<Key>{Key("\x82")});
-  EXPECT_EQ(keysForText("Çü"), (std::vector<Key>{Key("\x80"), Key("\x81")}));
-  EXPECT_EQ(keysForText("ß£"), (std::vector<Key>{Key("\xE1"), Key("\x9C")}));
-  EXPECT_EQ(keysForText("\u00A0"), std::vector<Key>{Key("\xFF")});
-  EXPECT_EQ(keysForText("╬Σ·∙"),
-            (std::vector<Key>{Key("\xCE"), Key("\xE4"), Key("\xFA"), Key("\xF9")}));
-}
-
-TEST(TypedText, CharactersTheCodePageLacksAndBrokenBytesGiveNoKey) {
-  EXPECT_EQ(keysForText("€"), std::vector<Key>{});
-  EXPECT_EQ(keysForText("a\xC3"), std::vector<Key>{"a"});      // cut short
-  EXPECT_EQ(keysForText("\x80z"), std::vector<Key>{"z"});      // a stray continuation byte
-  EXPECT_EQ(keysForText("\xE2\x82z"), std::vector<Key>{"z"});  // a broken three-byte character
-  EXPECT_EQ(keysForText("\xC1\x81z"), std::vector<Key>{"z"});  // "A" in two bytes, overlong
-}
-
-TEST(TypedText, ControlCharactersGiveNoKey) {
-  EXPECT_EQ(keysForText("\t\x1b\x7F"), std::vector<Key>{});
-  EXPECT_EQ(keysForText("a\rb"), (std::vector<Key>{"a", "b"}));
 }
 
 }  // namespace

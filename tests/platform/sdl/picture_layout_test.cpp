@@ -9,7 +9,7 @@ struct LayoutCase {
   const char* name;
   Size output;
   PixelShape shape;
-  PictureLayout expected;
+  PictureInWindow expected;
 };
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};

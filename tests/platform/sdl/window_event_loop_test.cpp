@@ -44,20 +44,21 @@ class WindowEventLoopTest : public ::testing::Test {
   std::ostringstream diagnostics;
 };
 
+// Characters beyond ASCII in code page 437, as the original keyboard typed them.
 TEST_F(WindowEventLoopTest, KeysTypedInTheWindowReachTheGameThread) {
   pushText("a");
-  pushText("7");
+  pushText("é7");
   KeyQueue keys;
   WindowEventLoop loop(*window, diagnostics);
   loop.run(nullptr, [&keys](WindowMailbox& mailbox) {
     WindowPlatform platform(mailbox, nullptr);
     for (;;) {
       platform.pumpEvents(keys);
-      if (keys.size() >= 2) return;
+      if (keys.size() >= 3) return;
       platform.sleepUntil(std::nullopt);
     }
   });
-  EXPECT_EQ(keys, (KeyQueue{"a", "7"}));
+  EXPECT_EQ(keys, (KeyQueue{"a", "\x82", "7"}));
 }
 
 TEST_F(WindowEventLoopTest, ClosingTheWindowEndsTheGamesRun) {

@@ -34,7 +34,7 @@ void putPixel(Screen& screen, int x, int y, int colour) {
 }
 
 CellGrid renderAt80x25(const Screen& screen) {
-  return renderCells(screen, 80, 25, *PictureLayout::fit(80, 25));
+  return renderCells(screen, 80, 25, *PictureInTerminal::fit(80, 25));
 }
 
 int cellsDifferentFrom(const CellGrid& grid, const TerminalCell& cell) {
@@ -48,23 +48,23 @@ int cellsDifferentFrom(const CellGrid& grid, const TerminalCell& cell) {
 struct LayoutCase {
   int columns;
   int rows;
-  std::optional<PictureLayout> expected;
+  std::optional<PictureInTerminal> expected;
 };
 
-TEST(PictureLayoutTest, TakesTheLargestScaleThatFitsAndCentresThePicture) {
+TEST(PictureInTerminalTest, TakesTheLargestScaleThatFitsAndCentresThePicture) {
   const LayoutCase cases[] = {
       {79, 25, std::nullopt},
       {80, 24, std::nullopt},
       {0, 0, std::nullopt},
-      {80, 25, PictureLayout{1, 0, 0}},
-      {101, 30, PictureLayout{1, 10, 2}},
-      {159, 100, PictureLayout{1, 39, 37}},
-      {160, 50, PictureLayout{2, 0, 0}},
-      {200, 61, PictureLayout{2, 20, 5}},
-      {320, 100, PictureLayout{4, 0, 0}},
+      {80, 25, PictureInTerminal{1, 0, 0}},
+      {101, 30, PictureInTerminal{1, 10, 2}},
+      {159, 100, PictureInTerminal{1, 39, 37}},
+      {160, 50, PictureInTerminal{2, 0, 0}},
+      {200, 61, PictureInTerminal{2, 20, 5}},
+      {320, 100, PictureInTerminal{4, 0, 0}},
   };
   for (const LayoutCase& c : cases) {
-    const auto layout = PictureLayout::fit(c.columns, c.rows);
+    const auto layout = PictureInTerminal::fit(c.columns, c.rows);
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     ASSERT_EQ(layout.has_value(), c.expected.has_value());
     if (!layout) continue;
@@ -153,7 +153,7 @@ TEST(RenderCellsTest, ALargerTerminalShowsFinerCellsAroundTheCentredPicture) {
   putPixel(screen, 3, 1, 1);  // scale 2: cells of 2 x 4 pixels, halves of 2 x 2; one pixel shows
   screen.moveCursor(2, 3);
   screen.printText("Q");
-  const auto layout = *PictureLayout::fit(170, 52);  // scale 2, 5 columns and 1 row of border
+  const auto layout = *PictureInTerminal::fit(170, 52);  // scale 2, 5 columns and 1 row of border
   const CellGrid grid = renderCells(screen, 170, 52, layout);
   EXPECT_EQ(grid.at(5 + 1, 1 + 0), (TerminalCell{Green, Black, 0, {}}));
   // Text cell (2, 3) covers columns 8..11 and rows 2..3 of the picture; its character sits

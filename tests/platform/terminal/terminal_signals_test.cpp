@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_signals.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -89,6 +90,51 @@ TEST(TerminalSignalsDeathTest, EveryEndingSignalWritesTheRestoreBytesAndKeepsIts
         ::testing::KilledBySignal(signal), "")
         << "signal " << signal;
     EXPECT_EQ(contentOf(terminal), "<restored>") << "signal " << signal;
+    std::fclose(terminal);
+  }
+}
+
+// Exit statuses that tell which of the handlers installed before had the signal, and how.
+constexpr int PlainHandlerRan = 40;
+constexpr int DetailedHandlerRan = 41;
+constexpr int DetailsWrong = 42;
+
+void plainHandler(int) {
+  _exit(PlainHandlerRan);
+}
+
+void detailedHandler(int signal, siginfo_t* info, void*) {
+  const bool raisedHere = info != nullptr && info->si_signo == signal &&
+                          info->si_code == SI_TKILL && info->si_pid == getpid();
+  _exit(raisedHere ? DetailedHandlerRan : DetailsWrong);
+}
+
+// A crash handler installed before (a sanitizer's, say) still reports the crash, with the
+// signal's details when it asked for them, once the terminal is given back.
+TEST(TerminalSignalsDeathTest, ACrashReachesTheHandlerThatWasThereBefore) {
+  struct Case {
+    int flags;
+    int exitStatus;
+  };
+  for (const Case& each : {Case{0, PlainHandlerRan}, Case{SA_SIGINFO, DetailedHandlerRan}}) {
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_EXIT(
+        {
+          struct sigaction before {};
+          if (each.flags == SA_SIGINFO) {
+            before.sa_sigaction = detailedHandler;
+          } else {
+            before.sa_handler = plainHandler;
+          }
+          before.sa_flags = each.flags;
+          sigaction(SIGSEGV, &before, nullptr);
+          TerminalSignals signals(fileno(terminal));
+          signals.armCrashRestore("<restored>");
+          std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(each.exitStatus), "");
+    EXPECT_EQ(contentOf(terminal), "<restored>") << "flags " << each.flags;
     std::fclose(terminal);
   }
 }

@@ -48,8 +48,9 @@ TEST(KeyBytesTest, BytesBecomeTheKeysOfTheTerminalFrontEnd) {
       {"\x1b[1;5A4", "4"},  // Ctrl+Up: no key of the game's keyboard
       {"\x1bx", "{ESC}x"},  // Escape, then a letter
       {"\x1b\x1b[A", "{ESC}{UP}"},
-      {"\xc3\xa9", "\xe9"},   // UTF-8 é: one key, the character
-      {"\xe2\x82\xac", "?"},  // a character no one-byte key holds
+      {"\xc3\xa9", "\x82"},        // UTF-8 é: one key, in code page 437
+      {"\xe2\x82\xac", ""},        // a character code page 437 lacks
+      {"\xc3\x1b[A\xa9", "{UP}"},  // a character cut short by a key's sequence
   };
   for (const Case& each : cases) {
     EXPECT_EQ(decoded({each.bytes}), each.keys) << each.bytes;
@@ -58,7 +59,7 @@ TEST(KeyBytesTest, BytesBecomeTheKeysOfTheTerminalFrontEnd) {
 
 TEST(KeyBytesTest, ASequenceSplitOverReadsIsOneKey) {
   EXPECT_EQ(decoded({"\x1b", "[", "2", "1", "~"}), "{F10}");
-  EXPECT_EQ(decoded({"\xc3", "\xa9"}), "\xe9");
+  EXPECT_EQ(decoded({"\xc3", "\xa9"}), "\x82");
 }
 
 TEST(KeyBytesTest, ALoneEscapeWaitsUntilTheEndOrAPause) {

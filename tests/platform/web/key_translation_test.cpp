@@ -54,11 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CtrlDigitTypesNothing", withCtrl("1", "Digit1"), std::nullopt},
                       KeyCase{"CtrlAltTypesTheLayoutsThirdCharacter",
                               KeyPress{"@", "KeyQ", true, true}, Key("@")},
-                      KeyCase{"AltTopRow", withAlt("q", "KeyQ"), extendedKey(16)},
-                      KeyCase{"AltMiddleRow", withAlt("l", "KeyL"), extendedKey(38)},
-                      KeyCase{"AltBottomRow", withAlt("m", "KeyM"), extendedKey(50)},
+                      // Which code each key gives is keyWithAlt's table; here, that each kind
+                      // of key reaches it, by its place: the key left of U is Y on a US layout.
+                      KeyCase{"AltLetterByPlace", withAlt("z", "KeyY"), extendedKey(21)},
                       KeyCase{"AltDigit", withAlt("1", "Digit1"), extendedKey(120)},
-                      KeyCase{"AltZero", withAlt("0", "Digit0"), extendedKey(129)},
                       KeyCase{"AltMinus", withAlt("-", "Minus"), extendedKey(130)},
                       KeyCase{"AltEqual", withAlt("=", "Equal"), extendedKey(131)},
                       KeyCase{"AltOtherPunctuation", withAlt(";", "Semicolon"), std::nullopt},

@@ -1,9 +1,9 @@
+#include "platform/terminal/terminal_platform.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/terminal/terminal_platform.h"
 
 namespace zeltivor::terminal {
 namespace {

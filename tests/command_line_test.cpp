@@ -7,9 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "shown_argument.h"
-
-namespace zeltivor::headless {
+namespace zeltivor {
 namespace {
 
 std::variant<CommandLine, CommandLineError> parse(std::vector<std::string_view> arguments) {
@@ -114,37 +112,5 @@ TEST(CommandLineTest, MuteGoesWithTheTerminalAsWithTheWindow) {
   EXPECT_TRUE(std::get<CommandLine>(parse({"--terminal", "--mute"})).mute);
 }
 
-struct ShownCase {
-  std::string argument;
-  std::string shown;
-};
-
-TEST(ShownArgumentTest, ControlsAreEscapedAndLengthIsBounded) {
-  const ShownCase cases[] = {
-      {"--plain", "--plain"},
-      {"a\x1b[31mb", "a\\x1b[31mb"},
-      {"tab\there\n", "tab\\x09here\\x0a"},
-      {"back\\slash", "back\\x5cslash"},
-      {"\xc3\xa9", "\\xc3\\xa9"},
-      {std::string(60, 'x'), std::string(60, 'x')},
-      {std::string(61, 'x'), std::string(60, 'x') + "..."},
-      {std::string(100000, '\a'),
-       [] {
-         std::string escaped;
-         for (int i = 0; i < 60; ++i) escaped += "\\x07";
-         return escaped + "...";
-       }()},
-  };
-  for (const ShownCase& test : cases) {
-    EXPECT_EQ(shownArgument(test.argument), test.shown) << test.shown;
-  }
-}
-
-TEST(ShownArgumentTest, APathCutKeepsItsEnd) {
-  const std::string path = "/" + std::string(100, 'd') + "/picture.png";
-  EXPECT_EQ(shownPath(path), "..." + path.substr(path.size() - 60));
-  EXPECT_EQ(shownPath("/tmp/a\x1b.png"), "/tmp/a\\x1b.png");
-}
-
 }  // namespace
-}  // namespace zeltivor::headless
+}  // namespace zeltivor

@@ -1,3 +1,5 @@
+#include "records/game_record.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -5,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "records/game_record.h"
 #include "services/random.h"
 
 namespace zeltivor::records {

@@ -1,3 +1,5 @@
+#include "platform/terminal/curses_terminal.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/terminal/curses_terminal.h"
 
 // Curses keeps the 1.6 kB it allocated for a terminal type it then refuses; that is the
 // library's, once per failed start, and not ours to free.
@@ -83,8 +83,7 @@ TEST_F(CursesKeysTest, EverySequenceBecomesTheKeyTextOfThePcKeyboard) {
       {"5", "5"},
       {"n", "n"},
       {"Y", "Y"},
-      {"\xc3\xa9", "\xe9"},
-      {"\xe2\x82\xac", "?"},
+      {"\xc3\xa9", "\x82"},  // UTF-8 é, in code page 437
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
@@ -94,13 +93,13 @@ TEST_F(CursesKeysTest, EverySequenceBecomesTheKeyTextOfThePcKeyboard) {
   }
 }
 
-// A terminal sends Alt+key as Escape and the key's character at once.
-TEST_F(CursesKeysTest, AltWithALetterDigitMinusOrEqualsIsTheKeysScanCode) {
+// A terminal sends Alt+key as Escape and the key's character at once, a capital with Shift.
+// Which code each key gives is keyWithAlt's table; here, that the terminal's Alt keys reach it.
+TEST_F(CursesKeysTest, AltWithAKeyIsItsScanCodeWithOrWithoutShift) {
   const struct {
     char typed;
     std::uint8_t scanCode;
-  } cases[] = {{'q', 16}, {'p', 25},  {'A', 30},  {'l', 38},  {'z', 44},  {'N', 49},  {'m', 50},
-               {'y', 21}, {'1', 120}, {'3', 122}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}};
+  } cases[] = {{'q', 16}, {'N', 49}};
   for (const auto& test : cases) {
     EXPECT_EQ(keysFor(std::string("\x1b") + test.typed), KeyQueue{extendedKey(test.scanCode)})
         << "Alt+" << test.typed;
@@ -139,8 +138,9 @@ TEST_F(CursesKeysTest, AFloodOfKeysLosesNone) {
 }
 
 TEST_F(CursesKeysTest, KeysWithoutAPcTextAreLeftOut) {
-  // F11 has no key text of its own.
+  // F11 has no key text of its own, nor has code page 437 the euro sign.
   EXPECT_EQ(keysFor("\x1b[23~"
+                    "\xe2\x82\xac"
                     "7"),
             KeyQueue{"7"});
 }

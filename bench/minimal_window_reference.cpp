@@ -22,7 +22,7 @@
 
 #include "platform/clock/frame_timings.h"
 #include "platform/clock/wall_clock.h"
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture/picture_layout.h"
 #include "services/screen.h"
 
 namespace {
@@ -102,8 +102,8 @@ int main() {
   }
   SDL_Rect usable{};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const zeltivor::sdl::Size size =
-      zeltivor::sdl::defaultWindowSize({usable.w, usable.h}, zeltivor::sdl::PixelShape::Monitor);
+  const zeltivor::Size size =
+      zeltivor::defaultWindowSize({usable.w, usable.h}, zeltivor::PixelShape::Monitor);
   SDL_Window* window = SDL_CreateWindow("REFERENCE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         size.width, size.height, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -130,8 +130,8 @@ int main() {
                         std::optional<Cycles> drawnAt) {
     SDL_Rect destination{};
     SDL_GetRendererOutputSize(renderer, &destination.w, &destination.h);
-    const auto placement = zeltivor::sdl::layOutPicture({destination.w, destination.h},
-                                                        zeltivor::sdl::PixelShape::Monitor)
+    const auto placement = zeltivor::layOutPicture({destination.w, destination.h},
+                                                        zeltivor::PixelShape::Monitor)
                                .placement;
     destination = {placement.x, placement.y, placement.width, placement.height};
     paint(texture, background, squareTop);

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture/picture_layout.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -29,10 +29,10 @@ bool windowed() {
 }
 
 // The size the game's window takes on this desktop.
-zeltivor::sdl::Size gameWindowSize() {
+zeltivor::Size gameWindowSize() {
   SDL_Rect usable{};
   SDL_GetDisplayUsableBounds(0, &usable);
-  return zeltivor::sdl::defaultWindowSize({usable.w, usable.h}, zeltivor::sdl::PixelShape::Monitor);
+  return zeltivor::defaultWindowSize({usable.w, usable.h}, zeltivor::PixelShape::Monitor);
 }
 
 // A picture that differs from frame to frame, as a falling checker's frames do.
@@ -69,7 +69,7 @@ void settle() {
 
 void GameWindow(benchmark::State& state) {
   setUpVideo();
-  auto opened = zeltivor::sdl::SdlWindow::open({zeltivor::sdl::PixelShape::Monitor, !windowed()});
+  auto opened = zeltivor::sdl::SdlWindow::open({zeltivor::PixelShape::Monitor, !windowed()});
   if (const auto* message = std::get_if<std::string>(&opened)) {
     state.SkipWithError(message->c_str());
     return;
@@ -87,7 +87,7 @@ void GameWindow(benchmark::State& state) {
 // The reference: one streaming texture, filled and copied to the same place in one pass.
 void MinimalSdlProgram(benchmark::State& state) {
   setUpVideo();
-  const zeltivor::sdl::Size size = gameWindowSize();
+  const zeltivor::Size size = gameWindowSize();
   SDL_Window* window =
       SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, windowed() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -96,10 +96,10 @@ void MinimalSdlProgram(benchmark::State& state) {
                                            SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   settle();
-  zeltivor::sdl::Size output;
+  zeltivor::Size output;
   SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
   const auto placement =
-      zeltivor::sdl::layOutPicture(output, zeltivor::sdl::PixelShape::Monitor).placement;
+      zeltivor::layOutPicture(output, zeltivor::PixelShape::Monitor).placement;
   const SDL_Rect destination{placement.x, placement.y, placement.width, placement.height};
   const Picture frames[2] = {pictureOfFrame(0), pictureOfFrame(1)};
   constexpr std::uint32_t Colours[4] = {0xFF000000, 0xFF00AA00, 0xFFAA0000, 0xFFAA5500};

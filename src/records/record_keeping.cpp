@@ -30,9 +30,10 @@ Session RecordKeeping::session() {
 }
 
 std::string todaysDate() {
+  // The standard library's own calendar: records make no calls of the operating system's, and
+  // the program reads the time on one thread only.
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = *std::localtime(&now);
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/sdl/picture_colours.h"
+#include "platform/picture/picture_colours.h"
 
 namespace zeltivor::sdl {
 

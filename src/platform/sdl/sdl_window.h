@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture/picture_layout.h"
 #include "services/screen.h"
 
 namespace zeltivor::sdl {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 #include "services/typed_text.h"
 
 // curses and term.h define these as macros; the names are wanted below as ordinary words.
@@ -318,8 +318,8 @@ bool CursesTerminal::understandsSizeRequests() const {
 
 void CursesTerminal::giveBackAtOnce() {
   const int descriptor = outputDescriptor();
-  releaseHeldOutput(descriptor);
-  writeWithoutWaiting(descriptor, restoreSequence());
+  posix::releaseHeldOutput(descriptor);
+  posix::writeWithoutWaiting(descriptor, restoreSequence());
   if (session_->modes) tcsetattr(descriptor, TCSANOW, &*session_->modes);
   session_->givenBack = true;
 }

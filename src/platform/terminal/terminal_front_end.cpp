@@ -19,7 +19,7 @@
 #include "platform/pacing/real_time_loop.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/terminal_platform.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 namespace zeltivor::terminal {
 
@@ -40,7 +40,7 @@ int playOnTerminal(const Settings& settings, const Session& session, FrameTiming
   // Before curses takes the terminal, so that the speaker's message cannot garble the picture.
   const std::unique_ptr<SdlAudioSpeaker> speaker =
       settings.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, settings.volume);
-  TerminalSignals signals(STDOUT_FILENO);
+  posix::TerminalSignals signals(STDOUT_FILENO);
   std::string error;
   const auto terminal = CursesTerminal::open(stdin, stdout, nullptr, error);
   if (!terminal) {

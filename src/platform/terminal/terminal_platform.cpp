@@ -23,7 +23,7 @@ constexpr Cycles FrameInterval = TimerHz / 60;
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals,
+TerminalPlatform::TerminalPlatform(CursesTerminal& terminal, posix::TerminalSignals& signals,
                                    const Settings& settings)
     : terminal_(terminal),
       signals_(signals),
@@ -89,7 +89,7 @@ void TerminalPlatform::savePictures() {
 }
 
 void TerminalPlatform::handleSignals() {
-  const TerminalSignals::Arrived arrived = signals_.take();
+  const posix::TerminalSignals::Arrived arrived = signals_.take();
   if (arrived.stop) stopSignal_ = arrived.stop;
   if (arrived.resized) takeSize();
   if (arrived.resumed) {

@@ -11,10 +11,10 @@
 #include "platform/clock/frame_timings.h"
 #include "platform/pacing/real_time_loop.h"
 #include "platform/pacing/sound_sync.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_cells.h"
-#include "platform/terminal/terminal_signals.h"
 #include "services/platform.h"
 #include "services/screen.h"
 
@@ -38,7 +38,8 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
                                        // terminal is given back
   };
 
-  TerminalPlatform(CursesTerminal& terminal, TerminalSignals& signals, const Settings& settings);
+  TerminalPlatform(CursesTerminal& terminal, posix::TerminalSignals& signals,
+                   const Settings& settings);
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
@@ -70,7 +71,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   void send(const std::string& bytes);
 
   CursesTerminal& terminal_;
-  TerminalSignals& signals_;
+  posix::TerminalSignals& signals_;
   Speaker* speaker_;
   FrameTimings* timings_;
   std::ostream* messages_;

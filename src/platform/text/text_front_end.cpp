@@ -9,7 +9,7 @@
 #include "game/zeltivor_run.h"
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/pacing/real_time_loop.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/text/text_narrator.h"
 #include "platform/text/text_platform.h"
 
@@ -44,7 +44,7 @@ int playOnStandardInput(const Settings& settings, const Session& session, std::o
                         std::ostream& diagnostics) {
   const std::unique_ptr<SdlAudioSpeaker> speaker =
       settings.mute ? nullptr : SdlAudioSpeaker::open(diagnostics, settings.volume);
-  terminal::TerminalSignals signals(STDIN_FILENO);
+  posix::TerminalSignals signals(STDIN_FILENO);
   const KeysOneByOne keys;
   TextPlatform platform(STDIN_FILENO, signals, speaker.get());
   TextNarrator narrator(out);

@@ -19,7 +19,7 @@ constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
 
 }  // namespace
 
-TextPlatform::TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker)
+TextPlatform::TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker)
     : input_(input), signals_(signals), speaker_(speaker) {}
 
 RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until) {

@@ -4,7 +4,7 @@
 
 #include "platform/audio/speaker.h"
 #include "platform/pacing/real_time_loop.h"
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/text/key_bytes.h"
 #include "services/platform.h"
 
@@ -15,7 +15,7 @@ namespace zeltivor::text {
 // the program to end stops it at once.
 class TextPlatform final : public Platform, public RealTimeHost {
  public:
-  TextPlatform(int input, terminal::TerminalSignals& signals, Speaker* speaker);
+  TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker);
 
   void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& tone) override;
@@ -36,7 +36,7 @@ class TextPlatform final : public Platform, public RealTimeHost {
   void handleSignals();
 
   int input_;
-  terminal::TerminalSignals& signals_;
+  posix::TerminalSignals& signals_;
   Speaker* speaker_;
   KeyBytes decoder_;
   std::optional<Cycles> escapeSince_;

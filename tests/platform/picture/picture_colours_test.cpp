@@ -1,10 +1,10 @@
-#include "platform/sdl/picture_colours.h"
+#include "platform/picture/picture_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 namespace {
 
 TEST(PictureColours, EveryIndexTakesItsPaletteColourAndPitchIsKept) {
@@ -57,4 +57,4 @@ TEST(PictureColours, EnlargedEachPixelIsABlockOfItsColour) {
 }
 
 }  // namespace
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,8 +1,8 @@
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture/picture_layout.h"
 
 #include <gtest/gtest.h>
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 namespace {
 
 struct LayoutCase {
@@ -79,4 +79,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,11 +1,11 @@
-#include "platform/sdl/picture_colours.h"
+#include "platform/picture/picture_colours.h"
 
 #include <algorithm>
 #include <array>
 
 #include "services/palette.h"
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 
 void paintPicture(const Picture& picture, int palette, std::span<std::uint32_t> pixels, int pitch,
                   Size scale) {
@@ -33,4 +33,4 @@ void paintPicture(const Picture& picture, int palette, std::span<std::uint32_t> 
   }
 }
 
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

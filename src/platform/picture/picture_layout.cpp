@@ -1,10 +1,10 @@
-#include "platform/sdl/picture_layout.h"
+#include "platform/picture/picture_layout.h"
 
 #include <algorithm>
 
 #include "services/screen.h"
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 
 namespace {
 
@@ -43,4 +43,4 @@ Size defaultWindowSize(Size usableDesktop, PixelShape shape) {
   return {unit.width * multiple, unit.height * multiple};
 }
 
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zeltivor::sdl {
+namespace zeltivor {
 
 // How a picture pixel is shaped on screen: as on the original monitor, where the 320 x 200
 // picture filled a 4:3 screen and each pixel was 1.2 times as tall as wide, or square.
@@ -35,4 +35,4 @@ PictureInWindow layOutPicture(Size output, PixelShape shape);
 // usable desktop with a margin to spare, and at least one.
 Size defaultWindowSize(Size usableDesktop, PixelShape shape);
 
-}  // namespace zeltivor::sdl
+}  // namespace zeltivor

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zeltivor::terminal {
+namespace zeltivor::posix {
 namespace {
 
 TEST(TerminalSignalsTest, StopSignalsAreReportedOnceAndTheFirstCounts) {
@@ -154,4 +154,4 @@ TEST(TerminalSignalsTest, ASignalIgnoredBeforeStaysIgnored) {
 }
 
 }  // namespace
-}  // namespace zeltivor::terminal
+}  // namespace zeltivor::posix

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_signals.h"
+#include "platform/posix/terminal_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace zeltivor::terminal {
+namespace zeltivor::posix {
 
 namespace {
 
@@ -208,4 +208,4 @@ TerminalSignals::Arrived TerminalSignals::take() {
   return arrived;
 }
 
-}  // namespace zeltivor::terminal
+}  // namespace zeltivor::posix

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zeltivor::terminal {
+namespace zeltivor::posix {
 
 // Drops what the terminal has not shown yet and lets its output flow again after Ctrl+S, so
 // that the bytes that give the terminal back can reach it. Safe inside a signal handler.
@@ -48,4 +48,4 @@ class TerminalSignals {
   int pipe_[2] = {-1, -1};
 };
 
-}  // namespace zeltivor::terminal
+}  // namespace zeltivor::posix

@@ -4,7 +4,7 @@
 # terminal is given back in its normal state. Also: every signal that ends the program, with
 # and without output held by Ctrl+S, SIGHUP, a terminal lost without one, terminal types
 # without an alternate screen or with padding, a terminal too small that is then enlarged or
-# very small, and F12 saving the picture.
+# very small, a stop before the first picture, and F12 saving the picture.
 #
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -335,6 +335,20 @@ WRAPPER
   [ "$(cat "$work/$session.code")" = 1 ] || fail "exit $(cat "$work/$session.code"), wanted 1"
   check_messages '^zeltivor: the terminal went away'
   pass "a terminal lost at $columns x $rows: exit 1 with one line"
+done
+
+# --- Stopped before play: a hang-up or SIGTERM while the terminal is still too small for the
+# first picture ends the game with the signal's status and gives the terminal back.
+for stop in "HUP 129" "TERM 143"; do
+  read -r signal code <<<"$stop"
+  start_game "before-play-$signal" 60 20
+  wait_for_pane 'at least 80 x 25' "the message for a small terminal"
+  pid=$(game_pid)
+  kill "-$signal" "$pid"
+  wait_until_gone "$pid" "after SIG$signal before play"
+  check_given_back "$code"
+  check_messages
+  pass "SIG$signal before the first picture: exit $code"
 done
 
 # --- SIGHUP: the terminal goes away; the game must end, not hang.

@@ -209,13 +209,16 @@ void TerminalPlatform::send(const std::string& bytes) {
     // A terminal that holds its output (Ctrl+S) must not keep a signal from ending the run: an
     // interrupted write returns what it wrote so far, or nothing.
     if (signals_.stopArrived()) handleSignals();
+    if (stopRequested()) return;
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {
-      pollfd output{terminal_.outputDescriptor(), POLLOUT, 0};
-      poll(&output, 1, -1);
+      // Woken by a signal too, which writes to its pipe.
+      std::array<pollfd, 2> watched{
+          {{terminal_.outputDescriptor(), POLLOUT, 0}, {signals_.wakeDescriptor(), POLLIN, 0}}};
+      poll(watched.data(), watched.size(), -1);
     } else {
       terminalLost_ = true;
     }

@@ -50,8 +50,8 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
   speaker->renderer_ = std::make_unique<SquareWaveRenderer>(
       obtained.freq, amplitudeFor(volumePercent.value_or(DefaultVolumePercent)));
   // A tone asked for now is first needed by the device's next request, at most one buffer
-  // from now; the slack lets the request for the next tone come late.
-  speaker->lead_ = obtained.samples * TimerHz / obtained.freq + ToneJoinSlack;
+  // from now; the slack covers the time from a key to its tone being handed over.
+  speaker->lead_ = obtained.samples * TimerHz / obtained.freq + SpeakerSlack;
   SDL_PauseAudioDevice(device, 0);
   return speaker;
 }

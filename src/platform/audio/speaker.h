@@ -6,11 +6,11 @@
 
 namespace zeltivor {
 
-// How late after the previous tone's end a request may come and still join it. A speaker plays
-// this much behind the timeline beyond its device's own buffering, so that the game's thread
-// may wake this late without a break in the sound; a silent front end uses the same value, so
-// that the game keeps the same pace with sound or without.
-inline constexpr Cycles ToneJoinSlack = cyclesFromMilliseconds(6);
+// How much later than its device's buffer a speaker plays the timeline: a sound that begins
+// after silence is handed over when the front end comes round to its key, a little after the
+// key's time, and still begins whole. The game runs as far ahead of the clock while it does not
+// wait for a key, so every later tone of the sound is handed over well before it is due.
+inline constexpr Cycles SpeakerSlack = cyclesFromMilliseconds(6);
 
 // A loudspeaker that plays the speaker's timeline: each tone at its place, as told at the
 // moment the game asks for it. Front ends that sound tones hold one, or none to play silently.

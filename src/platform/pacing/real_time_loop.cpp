@@ -1,22 +1,11 @@
 #include "platform/pacing/real_time_loop.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/clock/wall_clock.h"
 #include "platform/pacing/wall_clock_stepper.h"
 
 namespace zeltivor {
-
-namespace {
-
-std::optional<Cycles> earliest(std::optional<Cycles> one, std::optional<Cycles> other) {
-  if (!one) return other;
-  if (!other) return one;
-  return std::min(*one, *other);
-}
-
-}  // namespace
 
 void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host) {
   WallClockStepper stepper(run, lead);

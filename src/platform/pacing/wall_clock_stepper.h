@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "game/zeltivor_run.h"
@@ -7,6 +8,13 @@
 #include "services/timeline.h"
 
 namespace zeltivor {
+
+// The sooner of two times, either of which may be none.
+inline std::optional<Cycles> earliest(std::optional<Cycles> one, std::optional<Cycles> other) {
+  if (!one) return other;
+  if (!other) return one;
+  return std::min(*one, *other);
+}
 
 // How a front end on the real clock steps its run, the same in every one: the keys arrive at
 // the time they were read, and while the game does not wait for the player it runs ahead by

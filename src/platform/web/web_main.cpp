@@ -1,7 +1,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -33,17 +32,10 @@ struct Page {
 
 Page* page = nullptr;
 
-std::optional<zeltivor::Cycles> earliest(std::optional<zeltivor::Cycles> one,
-                                         std::optional<zeltivor::Cycles> other) {
-  if (!one) return other;
-  if (!other) return one;
-  return std::min(*one, *other);
-}
-
 void step(zeltivor::KeyQueue typed) {
   const zeltivor::Cycles now = zeltivor::web::pageNow();
   page->stepper.step(now, std::move(typed));
-  const auto next = earliest(page->stepper.nextStepAt(), page->platform.paintDue(now));
+  const auto next = zeltivor::earliest(page->stepper.nextStepAt(), page->platform.paintDue(now));
   pageStepAt(page->stepper.waiting().over || !next
                  ? -1.0
                  : static_cast<double>(*next) / CyclesPerMillisecond);

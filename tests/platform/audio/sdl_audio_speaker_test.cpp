@@ -117,12 +117,12 @@ TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
     // what the disk driver lags behind real time on a busy machine; handed over within one
     // buffer (the lead less the slack) before it is heard, and no sooner than the slack that
     // lets late requests join.
-    const Cycles buffer = speaker->lead() - ToneJoinSlack;
+    const Cycles buffer = speaker->lead() - SpeakerSlack;
     EXPECT_GE(beginning->heard, start + speaker->lead() - oneSample);
     EXPECT_LT(beginning->heard, start + 2 * speaker->lead());
     EXPECT_LE(beginning->handedOver, beginning->heard);
     EXPECT_LT(beginning->heard - beginning->handedOver, buffer);
-    EXPECT_GE(beginning->handedOver, start + ToneJoinSlack - oneSample);
+    EXPECT_GE(beginning->handedOver, start + SpeakerSlack - oneSample);
     EXPECT_EQ(speaker->takeSoundBeginning(), std::nullopt);
   }
 }

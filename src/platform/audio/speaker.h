@@ -10,7 +10,7 @@ namespace zeltivor {
 // after silence is handed over when the front end comes round to its key, a little after the
 // key's time, and still begins whole. The game runs as far ahead of the clock while it does not
 // wait for a key, so every later tone of the sound is handed over well before it is due.
-inline constexpr Cycles SpeakerSlack = cyclesFromMilliseconds(6);
+inline constexpr Cycles SpeakerSlack = cyclesFromMilliseconds(2);
 
 // A loudspeaker that plays the speaker's timeline: each tone at its place, as told at the
 // moment the game asks for it. Front ends that sound tones hold one, or none to play silently.

@@ -8,7 +8,7 @@
 namespace zeltivor {
 
 void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host) {
-  WallClockStepper stepper(run, lead);
+  WallClockStepper stepper(run, lead + LoopLateness);
   stepper.step(wallClockNow());
   std::optional<Cycles> nextShow = host.showDue();
   while (!stepper.waiting().over && !host.stopRequested()) {

@@ -2,9 +2,11 @@
 // the window against: a 320 x 200 streaming texture in a window of the game's size, a flash of
 // another palette every 360 ms until the first key, then a wait for keys; each digit key
 // "drops a checker": a 211 ms falling whistle of 41 tones that starts in the audio device's next
-// buffer, and a falling square drawn once a refresh, paced by SDL's vertical sync (which SDL
-// imitates with a delay where the display has none, as under Xvfb). It reports the game's
-// "timing:" lines on standard error, taken in the same way.
+// buffer, and a falling square drawn once a refresh, paced by sleeping to the next refresh of
+// the display's rate. Its window is set up as the game's is (SDL's software renderer on an
+// unaccelerated framebuffer, where SDL neither syncs nor imitates vertical sync), so that the
+// two cost the same to start and to keep. It reports the game's "timing:" lines on standard
+// error, taken in the same way.
 //
 // Needs a display (bench/scripts/window-figures.sh runs it under Xvfb). Ends on closing the
 // window or on SIGTERM, which SDL turns into the same event.
@@ -93,9 +95,9 @@ void paint(SDL_Texture* texture, std::uint32_t background, std::optional<int> sq
 }  // namespace
 
 int main() {
-  // The game's renderer; with the window's framebuffer unaccelerated, as the game has it, SDL
-  // would neither sync nor imitate it.
+  // The game's renderer and framebuffer.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
     std::cerr << "minimal_window_reference: " << SDL_GetError() << '\n';
     return 1;
@@ -106,7 +108,11 @@ int main() {
       zeltivor::defaultWindowSize({usable.w, usable.h}, zeltivor::PixelShape::Monitor);
   SDL_Window* window = SDL_CreateWindow("REFERENCE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         size.width, size.height, 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_DisplayMode mode{};
+  const int refreshRate =
+      SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const Cycles refreshPeriod = zeltivor::TimerHz / refreshRate;
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, Width, Height);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -130,9 +136,9 @@ int main() {
                         std::optional<Cycles> drawnAt) {
     SDL_Rect destination{};
     SDL_GetRendererOutputSize(renderer, &destination.w, &destination.h);
-    const auto placement = zeltivor::layOutPicture({destination.w, destination.h},
-                                                        zeltivor::PixelShape::Monitor)
-                               .placement;
+    const auto placement =
+        zeltivor::layOutPicture({destination.w, destination.h}, zeltivor::PixelShape::Monitor)
+            .placement;
     destination = {placement.x, placement.y, placement.width, placement.height};
     paint(texture, background, squareTop);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -192,6 +198,10 @@ int main() {
       const Cycles fallen = std::min(now - dropStart, DropLength);
       show(Backgrounds[0], static_cast<int>(fallen * (Height - 16) / DropLength), now);
       dropping = fallen < DropLength;
+      // The next picture a refresh after the drop's last, counted from its start.
+      const Cycles nextFrame = dropStart + ((now - dropStart) / refreshPeriod + 1) * refreshPeriod;
+      const Cycles wait = std::max<Cycles>(0, nextFrame - wallClockNow());
+      SDL_Delay(static_cast<Uint32>(wait * 1000 / zeltivor::TimerHz));
     } else if (titlePage && now >= nextFlash) {
       show(Backgrounds[1], std::nullopt, std::nullopt);
       SDL_Delay(static_cast<Uint32>(FlashShown * 1000 / zeltivor::TimerHz));

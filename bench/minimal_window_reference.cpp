@@ -201,7 +201,8 @@ int main() {
       // The next picture a refresh after the drop's last, counted from its start.
       const Cycles nextFrame = dropStart + ((now - dropStart) / refreshPeriod + 1) * refreshPeriod;
       const Cycles wait = std::max<Cycles>(0, nextFrame - wallClockNow());
-      SDL_Delay(static_cast<Uint32>(wait * 1000 / zeltivor::TimerHz));
+      // Rounded up: woken a little early, it would show the same refresh's picture again.
+      SDL_Delay(static_cast<Uint32>((wait * 1000 + zeltivor::TimerHz - 1) / zeltivor::TimerHz));
     } else if (titlePage && now >= nextFlash) {
       show(Backgrounds[1], std::nullopt, std::nullopt);
       SDL_Delay(static_cast<Uint32>(FlashShown * 1000 / zeltivor::TimerHz));

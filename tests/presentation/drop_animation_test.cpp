@@ -11,6 +11,7 @@ namespace zeltivor {
 namespace {
 
 using testing::RecordingPlatform;
+using testing::runOnVirtualTime;
 
 constexpr std::array<std::string_view, 1> NoData{""};
 
@@ -25,8 +26,13 @@ class DropAnimationTest : public ::testing::Test {
   // Places a checker and lets it fall; returns its row.
   int drop(int column, char piece) {
     const int row = board.placeChecker(column, piece);
-    animateDrop(machine, board, images, column, row);
+    fall(column, row);
     return row;
+  }
+  // Shows the checker already in the cell falling into it.
+  void fall(int column, int row) {
+    Task<> task = animateDrop(machine, board, images, column, row);
+    ASSERT_TRUE(runOnVirtualTime(machine, task));
   }
 
   RecordingPlatform platform;
@@ -46,7 +52,7 @@ class DropRowTest : public DropAnimationTest, public ::testing::WithParamInterfa
 TEST_P(DropRowTest, FallsInFramesOfFourPixelsWithAToneTenHertzLowerEachFrame) {
   const RowCase expected = GetParam();
   for (int i = 1; i < expected.row; ++i) board.placeChecker(3, ComputerPiece);
-  animateDrop(machine, board, images, 3, board.placeChecker(3, HumanPiece));
+  fall(3, board.placeChecker(3, HumanPiece));
   ASSERT_EQ(static_cast<int>(platform.tones.size()), expected.frames);
   for (int i = 0; i < expected.frames; ++i) {
     EXPECT_EQ(platform.tones[i].frequencyHz, 990 - 10 * i);
@@ -115,7 +121,7 @@ TEST_F(DropAnimationTest, ComputerCheckerRestsAsASolidEllipseOfColourTwo) {
 
 TEST_F(DropAnimationTest, TheImageFollowsTheCellNotTheTurn) {
   const int row = board.placeChecker(2, ComputerPiece);
-  animateDrop(machine, board, images, 2, row);
+  fall(2, row);
   EXPECT_EQ(machine.screen().pixel(holeCentreX(2), holeCentreY(row)), 2);
 }
 
@@ -141,7 +147,7 @@ TEST_F(DropAnimationTest, EachFrameIsShownWhileThePreviousToneRunsOut) {
   drop(1, HumanPiece);
   // From the second frame on, the picture is shown while waiting for the tone before it.
   EXPECT_GE(platform.presentedPalettes.size(), 40u);
-  EXPECT_EQ(platform.clock, platform.tones.back().start);  // returns while the last tone sounds
+  EXPECT_EQ(machine.now(), platform.tones.back().start);  // returns while the last tone sounds
 }
 
 }  // namespace

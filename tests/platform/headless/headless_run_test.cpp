@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,31 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome runWith(HeadlessOptions options) {
+// The headless part of the settings, in the order the tests give them.
+struct HeadlessOptions {
+  std::string keys;
+  std::optional<std::string> keysFile;
+  bool trace = false;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> screenshotFolder;
+};
+
+Settings settingsOf(const HeadlessOptions& options) {
+  Settings settings;
+  settings.frontEnd = FrontEndChoice::Headless;
+  settings.keys = options.keys;
+  settings.keysFile = options.keysFile;
+  settings.trace = options.trace;
+  settings.screenshot = options.screenshot;
+  settings.screenshotFolder = options.screenshotFolder;
+  return settings;
+}
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+  return playHeadless(settingsOf(options), Session{}, Console{out, errors});
+}
+
+Outcome runWith(const HeadlessOptions& options) {
   std::ostringstream out, errors;
   const int exitCode = runHeadless(options, out, errors);
   Outcome outcome{exitCode, {}, errors.str()};

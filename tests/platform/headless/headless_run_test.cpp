@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "services/palette.h"
+#include "support/file_size_limit.h"
 
 namespace zeltivor::headless {
 namespace {
@@ -223,29 +222,6 @@ TEST(HeadlessTraceTest, ATraceThatCannotBeWrittenEndsTheRunWithOneLine) {
   }
 }
 
-// Ignores SIGXFSZ and lets files grow to a few bytes only, for as long as it lives: every write
-// past that fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
-
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -258,7 +234,7 @@ TEST_F(ScratchFolder, EveryPictureThatCannotBeWrittenIsReportedAndLeavesNoFile) 
   fs::create_directories(folder / "shots");
   Outcome run;
   {
-    const FileSizeLimit limit(100);
+    const testing::FileSizeLimit limit(100);
     run = runWith({"abcdn", {}, false, (folder / "end.png").string(), (folder / "shots").string()});
   }
   EXPECT_EQ(run.exitCode, 1);

@@ -16,7 +16,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
 #include "run_model.h"
@@ -92,25 +94,34 @@ class SoakRun {
   int run() {
     LineSink sink([this](std::string_view line) { onTraceLine(line); });
     std::ostream trace(&sink);
+    headless::HeadlessPlatform platform({&trace, std::nullopt});
     // The keys of one game at a time: a run of any length holds only those.
-    headless::HeadlessPlatform platform({[this] { return nextKey(); }, &trace, std::nullopt});
-    ZeltivorRun run(platform, &platform);
-    machine_ = &run.machine();
+    headless::ScriptFeed keys([this] { return nextKey(); });
+    RunObservers observers;
+    observers.add(&platform);
+    ZeltivorRun run(platform, &observers, &keys);
+    run.endOfInput();
+    run_ = &run;
     std::printf("%8s %10s %16s %14s\n", "games", "cpu_s", "ms_per_game", "peak_rss_kb");
     startCpu_ = chunkStartCpu_ = cpuSeconds();
-    if (run.play() == RunEnd::Stopped) fail("the game asked for a key after the last planned one");
+    if (playOnVirtualTime(run) == RunEnd::Stopped) {
+      fail("the game asked for a key after the last planned one");
+    }
     return report();
   }
 
  private:
+  // The keys of the game being typed are kept apart from the plans being checked: a game's
+  // last key may be asked for before or after it shows "PLAY AGAIN?".
   std::optional<Key> nextKey() {
-    if (planned_.empty() || nextKeyIndex_ == planned_.back().keys.size()) {
+    if (nextKeyIndex_ == typing_.size()) {
       if (gamesPlanned_ == games_) return std::nullopt;
       ++gamesPlanned_;
       planned_.push_back(model_.planGame(gamesPlanned_ == games_));
+      typing_ = planned_.back().keys;
       nextKeyIndex_ = 0;
     }
-    return planned_.back().keys[nextKeyIndex_++];
+    return typing_[nextKeyIndex_++];
   }
 
   void onTraceLine(std::string_view line) {
@@ -146,7 +157,7 @@ class SoakRun {
     const std::string which = "game " + std::to_string(gamesFinished_);
     if (moveIndex_ != game.computerColumns.size()) fail(which + ": computer moves missing");
     if (shownResult_ != game.result) fail(which + ": not the result planned");
-    if (machine_->random().state() != game.randomStateAfter) {
+    if (run_->randomState() != game.randomStateAfter) {
       fail(which + ": the random state is not that of the continued sequence");
     }
     planned_.pop_front();
@@ -204,9 +215,10 @@ class SoakRun {
   const int games_;
   RunModel model_;
   std::deque<PlannedGame> planned_;  // the game being played, and the next once its keys start
+  std::vector<Key> typing_;          // the keys of the game planned last
   std::size_t nextKeyIndex_ = 0;
   int gamesPlanned_ = 0;
-  const Machine* machine_ = nullptr;
+  const ZeltivorRun* run_ = nullptr;
 
   int gamesFinished_ = 0;
   std::size_t moveIndex_ = 0;

@@ -1,6 +1,7 @@
 // One headless run of many games joined by replays. Checks that every computer move is the one
 // a single, never restarted random generator predicts, that memory stays flat and that the time
-// per game does not grow. Prints the figures; exits 1 when a check fails.
+// per game does not grow; then a run of 100,000 keys typed ahead, which must take every key at
+// a key wait and go on to their end. Prints the figures; exits 1 when a check fails.
 //
 //   zeltivor_soak [GAMES]        the soak run (10000 games by default)
 //   zeltivor_soak --keys GAMES   prints the key script of the first GAMES games, for --keys
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_run.h"
 #include "run_model.h"
 
 namespace zeltivor {
@@ -53,6 +56,8 @@ class LineSink final : public std::streambuf {
   std::function<void(std::string_view)> handler_;
   std::string line_;
 };
+
+constexpr std::string_view PlayAgain = "row 1 \"              PLAY AGAIN?\"";
 
 long peakResidentKb() {
   rusage usage{};
@@ -127,7 +132,7 @@ class SoakRun {
   void onTraceLine(std::string_view line) {
     if (line == "exit") {
       exited_ = true;
-    } else if (line == "row 1 \"              PLAY AGAIN?\"") {
+    } else if (line == PlayAgain) {
       finishGame();
     } else if (const auto column = computerColumnShownBy(line)) {
       checkComputerMove(*column);
@@ -236,6 +241,43 @@ class SoakRun {
   std::string firstFailure_;
 };
 
+// A hundred thousand keys typed ahead, every other one "y": whoever ends a game, the replay
+// question reads a "y", and the keys in between are columns, full columns and keys of no
+// meaning. Every key must be taken at a key wait, and the run must go on until they are used
+// up. Prints the figures; returns 1 when a check fails.
+int hundredThousandKeysTypedAhead() {
+  const std::vector<std::string> others{"1", "2", "{F1}", "3", "0",       "4", "5",     "q",
+                                        "6", "7", "{UP}", "8", "{ENTER}", "9", "{ESC}", "Y"};
+  Settings settings;
+  settings.trace = true;
+  long keys = 0;
+  for (; keys < 100000; keys += 2) settings.keys += others[(keys / 2) % others.size()] + "y";
+  long waits = 0, games = 0;
+  std::string lastLine;
+  LineSink sink([&](std::string_view line) {
+    waits += line == "wait";
+    games += line == PlayAgain;
+    lastLine = line;
+  });
+  std::ostream trace(&sink);
+  std::ostringstream errors;
+  const double start = cpuSeconds();
+  const int status = headless::playHeadless(settings, {}, {trace, errors});
+  std::printf("keys typed ahead: %ld, key waits: %ld, games: %ld, CPU: %.3f s\n", keys, waits,
+              games, cpuSeconds() - start);
+  std::string failure;
+  if (status != 0) failure = "the run failed: " + errors.str();
+  if (waits != keys + 1) failure = "not every key was taken at a key wait";
+  if (lastLine != "end") failure = "the run did not go on until the keys ran out";
+  if (games <= 100) failure = "too few games for the keys";
+  if (failure.empty()) {
+    std::printf("keys typed ahead passed\n");
+    return 0;
+  }
+  std::printf("FAILED: %s\n", failure.c_str());
+  return 1;
+}
+
 std::optional<int> positiveNumber(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -258,5 +300,7 @@ int main(int argc, char** argv) {
   std::optional<int> games = DefaultGames;
   if (argc == 2) games = positiveNumber(argv[1]);
   if (argc > 2 || !games) return std::cerr << usage, 2;
-  return SoakRun(*games).run();
+  const int soak = SoakRun(*games).run();
+  const int typedAhead = hundredThousandKeysTypedAhead();
+  return soak != 0 ? soak : typedAhead;
 }

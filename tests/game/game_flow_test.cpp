@@ -319,20 +319,6 @@ TEST(GameFlowTest, AKeyTypedWhileTheComputerMovesIsTheNextColumnKey) {
   EXPECT_EQ(zeltivor.state(), GameState::HumanTurn);
 }
 
-TEST(GameFlowTest, AHundredThousandKeysRunToTheirEnd) {
-  // Every other key is "y": whoever ends a game, the replay question reads a "y", and the
-  // keys in between are columns, full columns and keys of no meaning.
-  const std::vector<std::string> others{"1", "2", "{F1}", "3", "0",       "4", "5",     "q",
-                                        "6", "7", "{UP}", "8", "{ENTER}", "9", "{ESC}", "Y"};
-  std::string script;
-  std::size_t keys = 0;
-  for (; keys < 100000; keys += 2) script += others[(keys / 2) % others.size()] + "y";
-  const PlayedRun run = play(script);
-  EXPECT_EQ(run.count("wait"), keys + 1);  // every key was taken at a key wait
-  EXPECT_EQ(run.trace.back(), "end");
-  EXPECT_GT(run.count(PlayAgain), 100u);
-}
-
 struct ColumnKeyCase {
   const char* name;
   Key key;

@@ -209,6 +209,7 @@ void TerminalPlatform::send(const std::string& bytes) {
     // A terminal that holds its output (Ctrl+S) must not keep a signal from ending the run: an
     // interrupted write returns what it wrote so far, or nothing.
     if (signals_.stopArrived()) handleSignals();
+    if (stopRequested()) return;
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {

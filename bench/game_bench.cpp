@@ -12,6 +12,13 @@ namespace {
 // Any key through the title pages, the human first, 21 human moves to a human win, no replay.
 constexpr const char* WholeGameKeys = "aaaaY725455262372771625234N";
 
+int playWholeGame(bool traced, std::ostream& out) {
+  Settings settings;
+  settings.keys = WholeGameKeys;
+  settings.trace = traced;
+  return headless::playHeadless(settings, {}, {out, out});
+}
+
 int occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -20,8 +27,8 @@ int occurrences(const std::string& text, const std::string& part) {
 
 // The figure only means something if the keys still play the game they were chosen for.
 bool keysPlayTheWholeGame() {
-  std::ostringstream trace, errors;
-  if (headless::runHeadless({WholeGameKeys, {}, true, {}, {}}, trace, errors) != 0) return false;
+  std::ostringstream trace;
+  if (playWholeGame(true, trace) != 0) return false;
   const std::string lines = trace.str();
   return occurrences(lines, "\nkey ") == 27 &&
          occurrences(lines, "COMPUTER PICKS COLUMN  ") == 20 &&
@@ -35,8 +42,7 @@ void wholeHeadlessGame(benchmark::State& state) {
   }
   std::ostringstream unused;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        headless::runHeadless({WholeGameKeys, {}, false, {}, {}}, unused, unused));
+    benchmark::DoNotOptimize(playWholeGame(false, unused));
   }
 }
 BENCHMARK(wholeHeadlessGame)->Unit(benchmark::kMicrosecond);

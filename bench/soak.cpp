@@ -1,6 +1,7 @@
 // One headless run of many games joined by replays. Checks that every computer move is the one
 // a single, never restarted random generator predicts, that memory stays flat and that the time
-// per game does not grow. Prints the figures; exits 1 when a check fails.
+// per game does not grow; then a run of 100,000 keys typed ahead, which must take every key at
+// a key wait and go on to their end. Prints the figures; exits 1 when a check fails.
 //
 //   zeltivor_soak [GAMES]        the soak run (10000 games by default)
 //   zeltivor_soak --keys GAMES   prints the key script of the first GAMES games, for --keys
@@ -14,11 +15,15 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_run.h"
 #include "run_model.h"
 
 namespace zeltivor {
@@ -51,6 +56,8 @@ class LineSink final : public std::streambuf {
   std::function<void(std::string_view)> handler_;
   std::string line_;
 };
+
+constexpr std::string_view PlayAgain = "row 1 \"              PLAY AGAIN?\"";
 
 long peakResidentKb() {
   rusage usage{};
@@ -92,31 +99,40 @@ class SoakRun {
   int run() {
     LineSink sink([this](std::string_view line) { onTraceLine(line); });
     std::ostream trace(&sink);
+    headless::HeadlessPlatform platform({&trace, std::nullopt});
     // The keys of one game at a time: a run of any length holds only those.
-    headless::HeadlessPlatform platform({[this] { return nextKey(); }, &trace, std::nullopt});
-    ZeltivorRun run(platform, &platform);
-    machine_ = &run.machine();
+    headless::ScriptFeed keys([this] { return nextKey(); });
+    RunObservers observers;
+    observers.add(&platform);
+    ZeltivorRun run(platform, &observers, &keys);
+    run.endOfInput();
+    run_ = &run;
     std::printf("%8s %10s %16s %14s\n", "games", "cpu_s", "ms_per_game", "peak_rss_kb");
     startCpu_ = chunkStartCpu_ = cpuSeconds();
-    if (run.play() == RunEnd::Stopped) fail("the game asked for a key after the last planned one");
+    if (playOnVirtualTime(run) == RunEnd::Stopped) {
+      fail("the game asked for a key after the last planned one");
+    }
     return report();
   }
 
  private:
+  // The keys of the game being typed are kept apart from the plans being checked: a game's
+  // last key may be asked for before or after it shows "PLAY AGAIN?".
   std::optional<Key> nextKey() {
-    if (planned_.empty() || nextKeyIndex_ == planned_.back().keys.size()) {
+    if (nextKeyIndex_ == typing_.size()) {
       if (gamesPlanned_ == games_) return std::nullopt;
       ++gamesPlanned_;
       planned_.push_back(model_.planGame(gamesPlanned_ == games_));
+      typing_ = planned_.back().keys;
       nextKeyIndex_ = 0;
     }
-    return planned_.back().keys[nextKeyIndex_++];
+    return typing_[nextKeyIndex_++];
   }
 
   void onTraceLine(std::string_view line) {
     if (line == "exit") {
       exited_ = true;
-    } else if (line == "row 1 \"              PLAY AGAIN?\"") {
+    } else if (line == PlayAgain) {
       finishGame();
     } else if (const auto column = computerColumnShownBy(line)) {
       checkComputerMove(*column);
@@ -146,7 +162,7 @@ class SoakRun {
     const std::string which = "game " + std::to_string(gamesFinished_);
     if (moveIndex_ != game.computerColumns.size()) fail(which + ": computer moves missing");
     if (shownResult_ != game.result) fail(which + ": not the result planned");
-    if (machine_->random().state() != game.randomStateAfter) {
+    if (run_->randomState() != game.randomStateAfter) {
       fail(which + ": the random state is not that of the continued sequence");
     }
     planned_.pop_front();
@@ -204,9 +220,10 @@ class SoakRun {
   const int games_;
   RunModel model_;
   std::deque<PlannedGame> planned_;  // the game being played, and the next once its keys start
+  std::vector<Key> typing_;          // the keys of the game planned last
   std::size_t nextKeyIndex_ = 0;
   int gamesPlanned_ = 0;
-  const Machine* machine_ = nullptr;
+  const ZeltivorRun* run_ = nullptr;
 
   int gamesFinished_ = 0;
   std::size_t moveIndex_ = 0;
@@ -223,6 +240,43 @@ class SoakRun {
   int failures_ = 0;
   std::string firstFailure_;
 };
+
+// A hundred thousand keys typed ahead, every other one "y": whoever ends a game, the replay
+// question reads a "y", and the keys in between are columns, full columns and keys of no
+// meaning. Every key must be taken at a key wait, and the run must go on until they are used
+// up. Prints the figures; returns 1 when a check fails.
+int hundredThousandKeysTypedAhead() {
+  const std::vector<std::string> others{"1", "2", "{F1}", "3", "0",       "4", "5",     "q",
+                                        "6", "7", "{UP}", "8", "{ENTER}", "9", "{ESC}", "Y"};
+  Settings settings;
+  settings.trace = true;
+  long keys = 0;
+  for (; keys < 100000; keys += 2) settings.keys += others[(keys / 2) % others.size()] + "y";
+  long waits = 0, games = 0;
+  std::string lastLine;
+  LineSink sink([&](std::string_view line) {
+    waits += line == "wait";
+    games += line == PlayAgain;
+    lastLine = line;
+  });
+  std::ostream trace(&sink);
+  std::ostringstream errors;
+  const double start = cpuSeconds();
+  const int status = headless::playHeadless(settings, {}, {trace, errors});
+  std::printf("keys typed ahead: %ld, key waits: %ld, games: %ld, CPU: %.3f s\n", keys, waits,
+              games, cpuSeconds() - start);
+  std::string failure;
+  if (status != 0) failure = "the run failed: " + errors.str();
+  if (waits != keys + 1) failure = "not every key was taken at a key wait";
+  if (lastLine != "end") failure = "the run did not go on until the keys ran out";
+  if (games <= 100) failure = "too few games for the keys";
+  if (failure.empty()) {
+    std::printf("keys typed ahead passed\n");
+    return 0;
+  }
+  std::printf("FAILED: %s\n", failure.c_str());
+  return 1;
+}
 
 std::optional<int> positiveNumber(std::string_view text) {
   int value = 0;
@@ -246,5 +300,7 @@ int main(int argc, char** argv) {
   std::optional<int> games = DefaultGames;
   if (argc == 2) games = positiveNumber(argv[1]);
   if (argc > 2 || !games) return std::cerr << usage, 2;
-  return SoakRun(*games).run();
+  const int soak = SoakRun(*games).run();
+  const int typedAhead = hundredThousandKeysTypedAhead();
+  return soak != 0 ? soak : typedAhead;
 }

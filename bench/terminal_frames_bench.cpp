@@ -17,30 +17,24 @@
 namespace zeltivor::terminal {
 namespace {
 
-// Virtual time; presents at most 60 times a second as the terminal platform does, counting
-// what each frame writes.
+// Presents at most 60 times a second of the run's timeline as the terminal platform does,
+// counting what each frame writes.
 class FrameCountingPlatform final : public Platform {
  public:
   explicit FrameCountingPlatform(TerminalControls controls) : writer_(std::move(controls)) {}
 
-  Cycles now() override { return now_; }
-  void pumpEvents(KeyQueue& /*keys*/) override {}
-  void present(const Screen& screen) override {
-    if (now_ < nextFrameAt_ || screen.revision() == shownRevision_) return;
+  void present(const Screen& screen, Cycles at) override {
+    if (at < nextFrameAt_ || screen.revision() == shownRevision_) return;
     const std::size_t bytes = writer_.update(renderCells(screen, 80, 25, Layout)).size();
     shownRevision_ = screen.revision();
-    nextFrameAt_ = now_ + TimerHz / 60;
+    nextFrameAt_ = at + TimerHz / 60;
     if (counting_) {
       bytes_ += bytes;
       ++frames_;
     }
   }
-  void sleepUntil(std::optional<Cycles> deadline) override {
-    if (deadline) now_ = std::max(now_, *deadline);
-  }
   void startTone(const Tone& /*tone*/) override {}
   void stopTones() override {}
-  Cycles toneJoinWindow() override { return 0; }
 
   void startCounting() { counting_ = true; }
   std::size_t bytes() const { return bytes_; }
@@ -49,7 +43,6 @@ class FrameCountingPlatform final : public Platform {
  private:
   static constexpr PictureInTerminal Layout{1, 0, 0};
   FrameWriter writer_;
-  Cycles now_ = 0;
   Cycles nextFrameAt_ = 0;
   std::uint64_t shownRevision_ = ~0ull;
   bool counting_ = false;
@@ -74,14 +67,17 @@ void fallingChecker(benchmark::State& state, ColourDepth depth) {
     CheckerImages images;
     setUpScreen(machine.screen(), images);
     machine.screen().selectPalette(2);
-    platform.present(machine.screen());  // the whole board once, not counted
-    platform.sleepUntil(TimerHz);
+    platform.present(machine.screen(), 0);  // the whole board once, not counted
+    machine.advance(TimerHz);
     platform.startCounting();
     Board board;
     const int row = board.placeChecker(4, 'X');
-    animateDrop(machine, board, images, 4, row);
-    platform.sleepUntil(platform.now() + TimerHz);
-    platform.present(machine.screen());  // the checker at rest
+    Task<> drop = animateDrop(machine, board, images, 4, row);
+    machine.start(drop.handle());
+    for (RunWait wait = machine.advance(machine.now()); !wait.over && wait.deadline;) {
+      wait = machine.advance(*wait.deadline);
+    }
+    platform.present(machine.screen(), machine.now() + TimerHz);  // the checker at rest
     bytes = platform.bytes();
     frames = platform.frames();
   }

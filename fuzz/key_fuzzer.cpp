@@ -120,12 +120,12 @@ Shown resultOnStatusLine(const Screen& screen) {
 }
 
 // Checks the game at each event that shows it to the player.
-class CheckingObserver final : public RunObserver {
+class CheckingObserver final : public RunWatcher {
  public:
-  void watch(const GameFlow& flow) { flow_ = &flow; }
+  void attach(const GameView& game) override { game_ = &game; }
 
   void keyTaken(const Key& key) override {
-    if (flow_->state() == GameState::FirstMoverQuestion) humanFirst_ = key != "N" && key != "n";
+    if (game_->state() == GameState::FirstMoverQuestion) humanFirst_ = key != "N" && key != "n";
   }
 
   void keyWaitBegins(const Screen& screen) override {
@@ -165,8 +165,8 @@ class CheckingObserver final : public RunObserver {
   }
 
   void checkBoard() {
-    const GameState state = flow_->state();
-    const Board& board = flow_->variables().board;
+    const GameState state = game_->state();
+    const Board& board = game_->board();
     checkHeightsMatchCells(board, state != GameState::GameSetup);
     const bool humanFour = hasFour(board, HumanPiece);
     const bool computerFour = hasFour(board, ComputerPiece);
@@ -210,7 +210,7 @@ class CheckingObserver final : public RunObserver {
     }
   }
 
-  const GameFlow* flow_ = nullptr;
+  const GameView* game_ = nullptr;
   bool humanFirst_ = true;
   Shown result_ = Shown::Nothing;
   bool ended_ = false;
@@ -240,16 +240,18 @@ void checkTraceEnd(const std::string& traceText) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zeltivor;
   std::ostringstream trace;
-  headless::HeadlessPlatform headless(
-      {headless::typedAhead(keysFromBytes(data, size)), &trace, std::nullopt});
+  headless::HeadlessPlatform headless({&trace, std::nullopt});
+  headless::ScriptFeed keys(headless::typedAhead(keysFromBytes(data, size)));
   CheckingObserver checker;
-  // The checks first, the trace last: running out of keys ends the run from its event.
+  // The checks first, the trace last.
   RunObservers observers;
-  observers.add(checker);
-  observers.add(headless);
-  ZeltivorRun run(headless, &observers);
-  checker.watch(run.flow());
-  run.play();  // to its exit, or until the keys ran out: both normal ends for a scripted run
+  observers.add(&checker);
+  observers.add(&headless);
+  ZeltivorRun run(headless, &observers, &keys);
+  run.endOfInput();
+  // To its exit, or until the keys ran out: both normal ends for a scripted run.
+  if (playOnVirtualTime(run) == RunEnd::Stopped) headless.keysRanOut();
+  require(run.end().has_value(), "a scripted run that did not end");
   checkTraceEnd(trace.str());
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_run.h"
 #include "records/game_record.h"
 #include "records/game_recorder.h"
+#include "records/paced_replay.h"
 #include "records/record_replay.h"
 
 namespace zeltivor::records {
@@ -46,10 +47,13 @@ void checkPlayback(const GameRecord& game) {
   GameRecorder recorder(game.program, game.date,
                         [&recorded](const GameRecord& again) { recorded.push_back(again); });
   RunObservers watchers;
-  watchers.add(replay);
-  watchers.add(recorder);
-  const int code = headless::runHeadless(
-      {"", {}, true, {}, {}, &watchers, [&replay] { return replay.takeKey(); }}, trace, errors);
+  watchers.add(&replay);
+  watchers.add(&recorder);
+  // On virtual time the replay makes no pause before its keys.
+  PacedReplay keys(replay, 0);
+  zeltivor::Settings settings;
+  settings.trace = true;
+  const int code = headless::playHeadless(settings, {&watchers, &keys}, {trace, errors});
   require(code == 0, "a replay ended with an error");
   if (replay.faithful()) {
     require(!recorded.empty() && recorded.front() == game,

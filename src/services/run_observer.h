@@ -14,7 +14,6 @@ class RunObserver {
 
   virtual void keyWaitBegins(const Screen& /*screen*/) {}
   virtual void keyTaken(const Key& /*key*/) {}
-  virtual void keyPollFoundNothing() {}
   virtual void textRowChanged(int /*row*/, const Screen& /*screen*/) {}
   virtual void toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {}
   virtual void programEnds(const Screen& /*screen*/) {}

@@ -58,15 +58,23 @@ struct PlayedRun {
   }
 };
 
+// The turn loop on a machine of its own with the built-in weights, stepped on virtual time
+// until its keys run out: the headless trace of the run, and every variable as it ended.
 PlayedRun play(const std::string& keys) {
-  auto parsed = headless::parseKeyScript(keys);
   std::ostringstream trace;
-  headless::HeadlessPlatform platform(
-      {headless::typedAhead(std::get<std::vector<Key>>(parsed)), &trace, std::nullopt});
-  ZeltivorRun zeltivor(platform, &platform);
-  zeltivor.play();
-  const GameFlow& flow = zeltivor.flow();
-  const Machine& machine = zeltivor.machine();
+  headless::HeadlessPlatform platform({&trace, std::nullopt});
+  headless::ScriptFeed script(
+      headless::typedAhead(std::get<std::vector<Key>>(headless::parseKeyScript(keys))));
+  Machine machine(platform, builtInWeightLines(), &platform, &script);
+  GameFlow flow(machine);
+  Task<> game = flow.run();
+  machine.start(game.handle());
+  testing::stepOnVirtualTime(machine, {});
+  if (game.done()) {
+    game.rethrowFailure();
+  } else {
+    platform.keysRanOut();
+  }
   PlayedRun run{{}, flow.variables(), flow.state(), machine.random().state(), machine.screen()};
   std::istringstream lines(trace.str());
   for (std::string line; std::getline(lines, line);) run.trace.push_back(line);
@@ -211,11 +219,13 @@ TEST(GameFlowTest, TheComputerWinsAndTheResultStaysWhileItAsksToPlayAgain) {
 
 TEST(GameFlowTest, TheComputerAnnouncesItsColumnThroughTheWholeDrop) {
   // The computer answers a first checker in column 2 with column 3.
-  zeltivor::testing::RecordingPlatform platform({"a", "b", "c", "d", "y", "2"});
-  ZeltivorRun zeltivor(platform, &platform);
-  EXPECT_EQ(zeltivor.play(), RunEnd::Stopped);
-  const GameFlow& flow = zeltivor.flow();
-  ASSERT_EQ(flow.variables().board.cellAt(3, 1), ComputerPiece);
+  testing::RecordingPlatform platform;
+  RunObservers observers;
+  observers.add(&platform);
+  ZeltivorRun zeltivor(platform, &observers);
+  testing::stepOnVirtualTime(zeltivor, testing::typedAhead({"a", "b", "c", "d", "y", "2"}));
+  EXPECT_EQ(zeltivor.end(), RunEnd::Stopped);
+  ASSERT_EQ(zeltivor.board().cellAt(3, 1), ComputerPiece);
   ASSERT_EQ(platform.statusLineAtTone.size(), 2u * 41u);
   const std::string announcement = std::string(6, ' ') + "COMPUTER PICKS COLUMN  3 ";
   for (std::size_t tone = 41; tone < platform.statusLineAtTone.size(); ++tone) {
@@ -295,29 +305,18 @@ TEST(GameFlowTest, WholeGamesGiveTheComputersColumnsThatItsRulesDictate) {
 }
 
 TEST(GameFlowTest, AKeyTypedWhileTheComputerMovesIsTheNextColumnKey) {
-  zeltivor::testing::RecordingPlatform platform;
-  for (const char c : TitleKeys + "n") platform.pending.push_back({0, std::string(1, c)});
+  std::vector<testing::TimedKey> keys;
+  for (const char c : TitleKeys + "n") keys.push_back({0, std::string(1, c)});
   // Typed while the computer's checker falls (its tones take 41 x 3/32 tick).
-  platform.pending.push_back({10 * CyclesPer32ndTick, "6"});
-  ZeltivorRun zeltivor(platform, &platform);
-  EXPECT_EQ(zeltivor.play(), RunEnd::Stopped);
-  const GameFlow& flow = zeltivor.flow();
-  EXPECT_EQ(flow.variables().board.cellAt(6, 1), HumanPiece);
-  EXPECT_EQ(flow.state(), GameState::HumanTurn);
-}
-
-TEST(GameFlowTest, AHundredThousandKeysRunToTheirEnd) {
-  // Every other key is "y": whoever ends a game, the replay question reads a "y", and the
-  // keys in between are columns, full columns and keys of no meaning.
-  const std::vector<std::string> others{"1", "2", "{F1}", "3", "0",       "4", "5",     "q",
-                                        "6", "7", "{UP}", "8", "{ENTER}", "9", "{ESC}", "Y"};
-  std::string script;
-  std::size_t keys = 0;
-  for (; keys < 100000; keys += 2) script += others[(keys / 2) % others.size()] + "y";
-  const PlayedRun run = play(script);
-  EXPECT_EQ(run.count("wait"), keys + 1);  // every key was taken at a key wait
-  EXPECT_EQ(run.trace.back(), "end");
-  EXPECT_GT(run.count(PlayAgain), 100u);
+  keys.push_back({10 * CyclesPer32ndTick, "6"});
+  testing::RecordingPlatform platform;
+  RunObservers observers;
+  observers.add(&platform);
+  ZeltivorRun zeltivor(platform, &observers);
+  testing::stepOnVirtualTime(zeltivor, keys);
+  EXPECT_EQ(zeltivor.end(), RunEnd::Stopped);
+  EXPECT_EQ(zeltivor.board().cellAt(6, 1), HumanPiece);
+  EXPECT_EQ(zeltivor.state(), GameState::HumanTurn);
 }
 
 struct ColumnKeyCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "services/data_reader.h"
@@ -10,16 +11,46 @@
 namespace zeltivor {
 namespace {
 
-// The sixteen weights; a float literal is the nearest single-precision value.
-constexpr std::array<float, WeightTable::Size> ExpectedWeights{
-    1.0f, 100.0f, 500.0f, 1e20f, 1.0f, 800.0f, 4000.0f, 1e20f,
-    1.0f, 75.0f,  900.0f, 1e18f, 1.0f, 450.0f, 3000.0f, 1e18f,
+// Each built-in weight as its data line writes it, and the value it must load as: the nearest
+// single-precision value, written out exactly (for the large weights not the decimal value).
+struct BuiltInWeight {
+  std::string_view text;
+  double value;
 };
+
+constexpr std::array<BuiltInWeight, WeightTable::Size> BuiltInWeights{{
+    {"1", 1.0},
+    {"100", 100.0},
+    {"500", 500.0},
+    {"1E20", 100000002004087734272.0},
+    {"1", 1.0},
+    {"800", 800.0},
+    {"4000", 4000.0},
+    {"1E20", 100000002004087734272.0},
+    {"1", 1.0},
+    {"75", 75.0},
+    {"900", 900.0},
+    {"1E18", 999999984306749440.0},
+    {"1", 1.0},
+    {"450", 450.0},
+    {"3000", 3000.0},
+    {"1E18", 999999984306749440.0},
+}};
+
+// A data line as the program writes it: a blank, then the weights between commas.
+std::string dataLineOf(std::size_t first, std::size_t count) {
+  std::string line = " ";
+  for (std::size_t i = first; i < first + count; ++i) {
+    if (i > first) line += ',';
+    line += BuiltInWeights[i].text;
+  }
+  return line;
+}
 
 TEST(WeightTableTest, DataLinesAreTheBuiltInTextCharacterForCharacter) {
   ASSERT_EQ(builtInWeightLines().size(), 2u);
-  EXPECT_EQ(builtInWeightLines()[0], std::string_view(" 1,100,500,1E20,1,800,4000,1E20"));
-  EXPECT_EQ(builtInWeightLines()[1], std::string_view(" 1,75,900,1E18,1,450,3000,1E18"));
+  EXPECT_EQ(builtInWeightLines()[0], dataLineOf(0, 8));
+  EXPECT_EQ(builtInWeightLines()[1], dataLineOf(8, 8));
 }
 
 TEST(WeightTableTest, FreshTableHoldsZeros) {
@@ -27,43 +58,43 @@ TEST(WeightTableTest, FreshTableHoldsZeros) {
   for (int index = 1; index <= WeightTable::Size; ++index) EXPECT_EQ(table.weight(index), 0.0f);
 }
 
-TEST(WeightTableTest, LoadsTheSixteenWeightsAsNearestSinglePrecisionValues) {
-  DataReader reader(builtInWeightLines());
-  WeightTable table;
-  loadWeightTable(table, reader);
-  for (int index = 1; index <= WeightTable::Size; ++index) {
-    EXPECT_EQ(table.weight(index), ExpectedWeights[index - 1]) << "weight " << index;
-  }
-  // The large weights are not the decimal values but their nearest floats.
-  EXPECT_EQ(static_cast<double>(table.weight(12)), 999999984306749440.0);
-  EXPECT_EQ(static_cast<double>(table.weight(16)), 999999984306749440.0);
-  EXPECT_EQ(static_cast<double>(table.weight(4)), 100000002004087734272.0);
-  EXPECT_EQ(static_cast<double>(table.weight(8)), 100000002004087734272.0);
-}
+// How the table and the data stand when the built-in weights are loaded.
+struct LoadCase {
+  const char* name;
+  void (*before)(WeightTable& table, DataReader& data);
+};
 
-TEST(WeightTableTest, ReplayAfterRestoreReadsTheSameValuesAgain) {
-  DataReader reader(builtInWeightLines());
-  WeightTable first;
-  loadWeightTable(first, reader);
-  reader.restore();
-  WeightTable second;
-  loadWeightTable(second, reader);
+class BuiltInWeightsLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(BuiltInWeightsLoad, AsTheNearestSinglePrecisionValues) {
+  DataReader data(builtInWeightLines());
+  WeightTable table;
+  GetParam().before(table, data);
+  loadWeightTable(table, data);
   for (int index = 1; index <= WeightTable::Size; ++index) {
-    EXPECT_EQ(second.weight(index), first.weight(index)) << "weight " << index;
-    EXPECT_EQ(second.weight(index), ExpectedWeights[index - 1]) << "weight " << index;
+    EXPECT_EQ(static_cast<double>(table.weight(index)), BuiltInWeights[index - 1].value)
+        << "weight " << index;
   }
 }
 
-TEST(WeightTableTest, ReloadingOverwritesEveryWeight) {
-  // As after resetProgramState: a table holding other values is filled anew.
-  WeightTable table;
-  for (int index = 1; index <= WeightTable::Size; ++index) table.setWeight(index, -7.0f);
-  DataReader reader(builtInWeightLines());
-  loadWeightTable(table, reader);
-  for (int index = 1; index <= WeightTable::Size; ++index) {
-    EXPECT_EQ(table.weight(index), ExpectedWeights[index - 1]) << "weight " << index;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Loads, BuiltInWeightsLoad,
+    ::testing::Values(LoadCase{"AtTheStart", [](WeightTable&, DataReader&) {}},
+                      // A replay: the data lines read again from their first value.
+                      LoadCase{"AfterTheDataAreRestored",
+                               [](WeightTable&, DataReader& data) {
+                                 WeightTable first;
+                                 loadWeightTable(first, data);
+                                 data.restore();
+                               }},
+                      // As after resetProgramState: a table holding other values is filled anew.
+                      LoadCase{"OverOtherValues",
+                               [](WeightTable& table, DataReader&) {
+                                 for (int index = 1; index <= WeightTable::Size; ++index) {
+                                   table.setWeight(index, -7.0f);
+                                 }
+                               }}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 TEST(WeightTableTest, FirstLineGivesWeightsOneToEightSecondLineNineToSixteen) {
   constexpr std::array<std::string_view, 2> Lines{" 1,2,3,4,5,6,7,8", " 9,10,11,12,13,14,15,16"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "support/recording_platform.h"
@@ -11,6 +12,7 @@ namespace zeltivor {
 namespace {
 
 using testing::RecordingPlatform;
+using testing::runOnVirtualTime;
 
 constexpr std::array<std::string_view, 1> NoData{""};
 
@@ -25,8 +27,13 @@ class DropAnimationTest : public ::testing::Test {
   // Places a checker and lets it fall; returns its row.
   int drop(int column, char piece) {
     const int row = board.placeChecker(column, piece);
-    animateDrop(machine, board, images, column, row);
+    fall(column, row);
     return row;
+  }
+  // Shows the checker already in the cell falling into it.
+  void fall(int column, int row) {
+    Task<> task = animateDrop(machine, board, images, column, row);
+    ASSERT_TRUE(runOnVirtualTime(machine, task));
   }
 
   RecordingPlatform platform;
@@ -46,7 +53,7 @@ class DropRowTest : public DropAnimationTest, public ::testing::WithParamInterfa
 TEST_P(DropRowTest, FallsInFramesOfFourPixelsWithAToneTenHertzLowerEachFrame) {
   const RowCase expected = GetParam();
   for (int i = 1; i < expected.row; ++i) board.placeChecker(3, ComputerPiece);
-  animateDrop(machine, board, images, 3, board.placeChecker(3, HumanPiece));
+  fall(3, board.placeChecker(3, HumanPiece));
   ASSERT_EQ(static_cast<int>(platform.tones.size()), expected.frames);
   for (int i = 0; i < expected.frames; ++i) {
     EXPECT_EQ(platform.tones[i].frequencyHz, 990 - 10 * i);
@@ -99,25 +106,40 @@ void expectRestingChecker(const Picture& before, const Screen& after, const Imag
   EXPECT_EQ(after.pixel(holeCentreX(column), holeCentreY(row)), fill);
 }
 
-TEST_F(DropAnimationTest, HumanCheckerRestsAsASolidEllipseOfColourThree) {
+struct RestingCase {
+  const char* name;
+  int column;
+  std::string below;  // the checkers already in the column, from the bottom
+  char piece;
+  int fill;
+};
+
+class RestingCheckerTest : public DropAnimationTest,
+                           public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(RestingCheckerTest, RestsAsASolidEllipseOfItsColour) {
+  const RestingCase& test = GetParam();
+  for (const char below : test.below) drop(test.column, below);
   const Picture before = machine.screen().picture();
-  const int row = drop(4, HumanPiece);
-  expectRestingChecker(before, machine.screen(), images.humanChecker, 4, row, 3);
+  const int row = drop(test.column, test.piece);
+  ASSERT_EQ(row, static_cast<int>(test.below.size()) + 1);
+  const ImageStore& image = test.piece == HumanPiece ? images.humanChecker : images.computerChecker;
+  expectRestingChecker(before, machine.screen(), image, test.column, row, test.fill);
 }
 
-TEST_F(DropAnimationTest, ComputerCheckerRestsAsASolidEllipseOfColourTwo) {
-  drop(6, HumanPiece);
-  const Picture before = machine.screen().picture();
-  const int row = drop(6, ComputerPiece);
-  EXPECT_EQ(row, 2);
-  expectRestingChecker(before, machine.screen(), images.computerChecker, 6, row, 2);
-}
-
-TEST_F(DropAnimationTest, TheImageFollowsTheCellNotTheTurn) {
-  const int row = board.placeChecker(2, ComputerPiece);
-  animateDrop(machine, board, images, 2, row);
-  EXPECT_EQ(machine.screen().pixel(holeCentreX(2), holeCentreY(row)), 2);
-}
+// The image follows what the cell holds: the drop is told no turn.
+INSTANTIATE_TEST_SUITE_P(
+    EitherPiece, RestingCheckerTest,
+    ::testing::Values(RestingCase{"HumanInRowOne", 4, "", HumanPiece, 3},
+                      RestingCase{"ComputerInRowOne", 2, "", ComputerPiece, 2},
+                      RestingCase{"ComputerOnTheHumans", 6, {HumanPiece}, ComputerPiece, 2},
+                      RestingCase{"HumanHighUp",
+                                  8,
+                                  {HumanPiece, ComputerPiece, ComputerPiece, HumanPiece,
+                                   ComputerPiece, HumanPiece},
+                                  HumanPiece,
+                                  3}),
+    [](const ::testing::TestParamInfo<RestingCase>& info) { return info.param.name; });
 
 TEST_F(DropAnimationTest, SharedRingPixelTurnsBlackWithOneNeighbourAndBackWithBoth) {
   const int sharedX = holeCentreX(1) + 16, y = holeCentreY(1);
@@ -141,7 +163,7 @@ TEST_F(DropAnimationTest, EachFrameIsShownWhileThePreviousToneRunsOut) {
   drop(1, HumanPiece);
   // From the second frame on, the picture is shown while waiting for the tone before it.
   EXPECT_GE(platform.presentedPalettes.size(), 40u);
-  EXPECT_EQ(platform.clock, platform.tones.back().start);  // returns while the last tone sounds
+  EXPECT_EQ(machine.now(), platform.tones.back().start);  // returns while the last tone sounds
 }
 
 }  // namespace

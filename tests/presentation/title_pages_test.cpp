@@ -12,6 +12,8 @@ namespace zeltivor {
 namespace {
 
 using testing::RecordingPlatform;
+using testing::runOnVirtualTime;
+using testing::typedAhead;
 
 constexpr std::array<std::string_view, 1> NoData{""};
 
@@ -34,6 +36,12 @@ class TitlePagesTest : public ::testing::Test {
     return text;
   }
 
+  // Shows one page until its key, which arrives at the given time.
+  void showPage(std::string_view page, Cycles keyAt) {
+    Task<> task = showTitlePage(machine, page, letterIndex);
+    ASSERT_TRUE(runOnVirtualTime(machine, task, {{keyAt, "k"}}));
+  }
+
   RecordingPlatform platform;
   Machine machine;
   CheckerImages images;
@@ -42,8 +50,7 @@ class TitlePagesTest : public ::testing::Test {
 };
 
 TEST_F(TitlePagesTest, APageIsWrittenIntoTheHolesAndAsksForAKey) {
-  platform.pending.push_back({0, "x"});
-  showTitlePage(machine, TitlePageTexts[0], letterIndex);
+  showPage(TitlePageTexts[0], 0);
   EXPECT_EQ(gridText(), std::string(TitlePageTexts[0]) + " ");
   EXPECT_EQ(machine.screen().rowText(2), "     Z   E   L   T   I   V   O   R");
   EXPECT_EQ(machine.screen().rowText(23), "     K   E   S   T   L   I   M");
@@ -52,10 +59,18 @@ TEST_F(TitlePagesTest, APageIsWrittenIntoTheHolesAndAsksForAKey) {
 }
 
 TEST_F(TitlePagesTest, KeysTypedAheadEndThePagesOneByOneWithoutFlicker) {
-  platform.pending = {{0, "a"}, {0, extendedKey(ScanCode::F1)}, {0, "\r"}, {0, "n"}, {0, "5"}};
-  showTitlePages(machine, letterIndex);
-  EXPECT_EQ(platform.taken.size(), 4u);  // the fifth key is left for the game
-  EXPECT_EQ(machine.pollKey(), "5");
+  std::size_t takenByThePages = 0;
+  Key left;
+  auto body = [&]() -> Task<> {
+    co_await showTitlePages(machine, letterIndex);
+    takenByThePages = platform.taken.size();
+    left = co_await machine.pollKey();
+  };
+  Task<> task = body();
+  ASSERT_TRUE(runOnVirtualTime(machine, task,
+                               typedAhead({"a", extendedKey(ScanCode::F1), "\r", "n", "5"})));
+  EXPECT_EQ(takenByThePages, 4u);
+  EXPECT_EQ(left, "5") << "the fifth key is left for the game";
   EXPECT_EQ(platform.waitPictures.size(), 4u);
   for (const int palette : platform.presentedPalettes) EXPECT_EQ(palette, 0);
   EXPECT_EQ(gridText(), std::string(64, ' '));
@@ -63,16 +78,16 @@ TEST_F(TitlePagesTest, KeysTypedAheadEndThePagesOneByOneWithoutFlicker) {
 }
 
 TEST_F(TitlePagesTest, EveryPageIsWrittenWholeBeforeItsKeyIsRead) {
-  platform.pending = {{0, "a"}, {0, "b"}};
-  EXPECT_THROW(showTitlePages(machine, letterIndex), ProgramStopped);  // no key for page 3
+  Task<> task = showTitlePages(machine, letterIndex);
+  EXPECT_FALSE(runOnVirtualTime(machine, task, typedAhead({"a", "b"})))
+      << "with no key for page 3 the run ends at its wait";
   EXPECT_EQ(gridText(), std::string(TitlePageTexts[2]) + " ");
   EXPECT_EQ(letterIndex, 64);
 }
 
 TEST_F(TitlePagesTest, TheBottomRightHoleIsNeverWritten) {
   for (const std::string_view page : TitlePageTexts) {
-    platform.pending.push_back({platform.clock, "k"});
-    showTitlePage(machine, page, letterIndex);
+    showPage(page, machine.now());
     EXPECT_EQ(machine.screen().characterAt(23, 34), ' ');
     for (int y = 176; y < 184; ++y) {
       for (int x = 264; x < 272; ++x) {
@@ -83,8 +98,8 @@ TEST_F(TitlePagesTest, TheBottomRightHoleIsNeverWritten) {
 }
 
 TEST_F(TitlePagesTest, WrittenCellsBlankRingPixelsOnlyInTheBottomGridRow) {
-  platform.pending = {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"}};
-  showTitlePages(machine, letterIndex);
+  Task<> task = showTitlePages(machine, letterIndex);
+  ASSERT_TRUE(runOnVirtualTime(machine, task, typedAhead({"1", "2", "3", "4"})));
   int blanked = 0;
   for (int y = 0; y < 192; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
@@ -100,22 +115,20 @@ TEST_F(TitlePagesTest, WrittenCellsBlankRingPixelsOnlyInTheBottomGridRow) {
 
 TEST_F(TitlePagesTest, WhileWaitingThePalettesFlickerAtMostThreeTimesASecond) {
   const Cycles keyAt = 5 * TimerHz;
-  platform.pending.push_back({keyAt, "k"});
-  showTitlePage(machine, TitlePageTexts[1], letterIndex);
+  showPage(TitlePageTexts[1], keyAt);
   int flashes = 0;
   for (std::size_t i = 1; i < platform.presentedPalettes.size(); ++i) {
     if (platform.presentedPalettes[i] == 1 && platform.presentedPalettes[i - 1] == 0) ++flashes;
   }
   EXPECT_GE(flashes, 5 * 2);
   EXPECT_LE(flashes, 5 * 3);
-  EXPECT_EQ(platform.clock, keyAt);  // the key ends the page at once
+  EXPECT_EQ(machine.now(), keyAt);  // the key ends the page at once
   EXPECT_EQ(machine.screen().palette(), 0);
 }
 
 TEST_F(TitlePagesTest, TheGamesPaletteStandsAndTheOtherOneOnlyFlashes) {
   const Cycles keyAt = 3 * TimerHz;
-  platform.pending.push_back({keyAt, "k"});
-  showTitlePage(machine, TitlePageTexts[0], letterIndex);
+  showPage(TitlePageTexts[0], keyAt);
   const Cycles refresh = TimerHz / 60;
   Cycles otherPaletteTime = 0;
   for (std::size_t i = 0; i + 1 < platform.presentedPalettes.size(); ++i) {

@@ -2,21 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/headless_run.h"
 #include "platform/headless/key_script.h"
 #include "records/game_recorder.h"
 #include "records/record_replay.h"
+#include "support/recording_platform.h"
 
 namespace zeltivor::records {
 namespace {
 
-// Counts the key waits and keeps the trace of rows, so that a test sees what the game did.
+constexpr Cycles Pause = PacedReplay::WatchablePause;
+
+// Counts the key waits and the keys the game took, so that a test sees what the game did.
 class WaitCounter final : public RunObserver {
  public:
   void keyWaitBegins(const Screen& /*screen*/) override { ++waits; }
@@ -29,76 +33,109 @@ GameRecord recordOf(const std::string& keys) {
   std::vector<GameRecord> games;
   GameRecorder recorder("test", "2026-12-20",
                         [&games](const GameRecord& g) { games.push_back(g); });
-  headless::HeadlessPlatform platform(
-      {headless::typedAhead(std::get<std::vector<Key>>(headless::parseKeyScript(keys))), nullptr,
-       std::nullopt});
-  RunObservers observers;
-  observers.add(recorder);
-  observers.add(platform);
-  ZeltivorRun run(platform, &observers);
-  observers.attach(run);
-  run.play();
+  Settings settings;
+  settings.keys = keys;
+  std::ostringstream out, errors;
+  headless::playHeadless(settings, {&recorder, nullptr}, {out, errors});
   return games.at(0);
 }
 
-// A front end on virtual time whose viewer presses keys at given times. Waiting jumps to the
-// next key's time; a day after the last key, the viewer closes the front end.
-class ViewerFrontEnd final : public Platform {
- public:
-  struct Press {
-    Cycles at;
-    Key key;
-  };
-  explicit ViewerFrontEnd(std::vector<Press> presses) : presses_(std::move(presses)) {}
-
-  Cycles now() override { return now_; }
-  void pumpEvents(KeyQueue& keys) override {
-    while (next_ < presses_.size() && presses_[next_].at <= now_) {
-      keys.push_back(presses_[next_++].key);
-    }
-  }
-  void present(const Screen& /*screen*/) override {}
-  void sleepUntil(std::optional<Cycles> deadline) override {
-    const Cycles nextPress = next_ < presses_.size() ? presses_[next_].at : closingTime();
-    now_ = std::max(now_, deadline ? std::min(*deadline, nextPress) : nextPress);
-    if (now_ >= closingTime()) throw ProgramStopped{};
-  }
-  void startTone(const Tone& /*tone*/) override {}
-  Cycles toneJoinWindow() override { return 0; }
-  void stopTones() override {}
-
- private:
-  Cycles closingTime() const {
-    constexpr Cycles Day = 24 * 3600 * TimerHz;
-    return (presses_.empty() ? 0 : presses_.back().at) + Day;
-  }
-
-  std::vector<Press> presses_;
-  std::size_t next_ = 0;
-  Cycles now_ = 0;
-};
-
 struct Watched {
-  RunEnd end;
+  std::optional<RunEnd> end;
   bool faithful;
-  Cycles elapsed;
+  Cycles elapsed;  // until the run ended, or until it waited for a key that would not come
   int waits;
   std::string keys;  // as the game took them
 };
 
-Watched watch(const GameRecord& record, std::vector<ViewerFrontEnd::Press> presses) {
-  ViewerFrontEnd frontEnd(std::move(presses));
+// Plays the replay at its pace on virtual time while a viewer presses keys at given times;
+// once the viewer has pressed the last, a wait for a key that only the viewer could give ends
+// the run.
+Watched watch(const GameRecord& record, std::vector<testing::TimedKey> presses) {
   std::ostringstream diagnostics;
   RecordReplay replay(record, diagnostics);
+  PacedReplay feed(replay, Pause);
   WaitCounter counter;
   RunObservers observers;
-  observers.add(replay);
-  observers.add(counter);
-  const RunEnd end = playZeltivorWatched(frontEnd, &observers);
-  return {end, replay.faithful(), frontEnd.now(), counter.waits, counter.keys};
+  observers.add(&replay);
+  observers.add(&counter);
+  headless::HeadlessPlatform platform({});
+  ZeltivorRun run(platform, &observers, &feed);
+  Cycles elapsed = 0;
+  testing::stepOnVirtualTime(run, std::move(presses), &elapsed);
+  return {run.end(), replay.faithful(), elapsed, counter.waits, counter.keys};
 }
 
-constexpr Cycles Pause = PacedReplay::WatchablePause;
+// A game that stands at its title pages, where the replay readies a key at every wait.
+class TitlePageGame final : public GameView {
+ public:
+  TitlePageGame() { board_.resetBoard(); }
+  GameState state() const override { return GameState::GameSetup; }
+  const Board& board() const override { return board_; }
+  std::uint32_t randomState() const override { return RandomGenerator::StartState; }
+
+ private:
+  Board board_;
+};
+
+// The feed on its own, asked as the machine asks it.
+class PacedReplayFeedTest : public ::testing::Test {
+ protected:
+  PacedReplayFeedTest() { replay.attach(game); }
+
+  // A key wait begins in the game, and the replay readies the key for it.
+  void waitBegins() { replay.keyWaitBegins(screen); }
+
+  TitlePageGame game;
+  Screen screen;
+  std::ostringstream diagnostics;
+  RecordReplay replay{GameRecord{}, diagnostics};
+  PacedReplay feed{replay, Pause};
+};
+
+TEST_F(PacedReplayFeedTest, TheKeyIsReadyAPauseAfterTheFirstLookAtItsWait) {
+  EXPECT_EQ(feed.nextKeyAt(0), std::nullopt) << "no key before a wait begins";
+  waitBegins();
+  EXPECT_EQ(feed.nextKeyAt(100), 100 + Pause);
+  EXPECT_EQ(feed.nextKeyAt(100 + Pause / 2), 100 + Pause) << "counted from the first look";
+  EXPECT_EQ(feed.takeKey(), " ");
+  EXPECT_EQ(feed.nextKeyAt(200 + Pause), std::nullopt) << "one key a wait";
+  waitBegins();
+  EXPECT_EQ(feed.nextKeyAt(300 + Pause), 300 + 2 * Pause);
+}
+
+TEST_F(PacedReplayFeedTest, AViewersKeyPausesAndEachOneAfterStepsOneWait) {
+  waitBegins();
+  ASSERT_EQ(feed.nextKeyAt(0), Pause);
+  EXPECT_TRUE(feed.steer("p", 10));
+  EXPECT_EQ(feed.nextKeyAt(Pause), std::nullopt) << "paused";
+  EXPECT_TRUE(feed.steer("s", 2 * Pause));
+  EXPECT_TRUE(feed.steer("s", 2 * Pause)) << "pressed ahead";
+  EXPECT_EQ(feed.nextKeyAt(2 * Pause), 2 * Pause) << "a step types at once";
+  EXPECT_EQ(feed.takeKey(), " ");
+  waitBegins();
+  EXPECT_EQ(feed.nextKeyAt(3 * Pause), 3 * Pause) << "the key pressed ahead steps this wait";
+  EXPECT_EQ(feed.takeKey(), " ");
+  waitBegins();
+  EXPECT_EQ(feed.nextKeyAt(4 * Pause), std::nullopt) << "still paused, no step left";
+}
+
+TEST_F(PacedReplayFeedTest, EnterGoesOnAtThePaceFromThePressOn) {
+  waitBegins();
+  feed.nextKeyAt(0);
+  feed.steer("p", 10);
+  EXPECT_TRUE(feed.steer(KeyText::Enter, 5000));
+  EXPECT_EQ(feed.nextKeyAt(6000), 5000 + Pause);
+  EXPECT_EQ(feed.takeKey(), " ");
+  waitBegins();
+  EXPECT_EQ(feed.nextKeyAt(9000), 9000 + Pause) << "and at each wait after";
+}
+
+TEST_F(PacedReplayFeedTest, EnterBeforeAnyPauseOnlyPauses) {
+  waitBegins();
+  EXPECT_TRUE(feed.steer(KeyText::Enter, 0));
+  EXPECT_EQ(feed.nextKeyAt(0), std::nullopt);
+}
 
 const std::string Game = "abcdy772117854151226n";
 
@@ -113,7 +150,7 @@ TEST(PacedReplayTest, EachKeyIsTypedAPauseAfterItsWaitBegan) {
 
 TEST(PacedReplayTest, TheViewersKeysPauseAndStepWithoutReachingTheGame) {
   // A key at once pauses; an hour later, one key for each wait steps through them all.
-  std::vector<ViewerFrontEnd::Press> presses{{0, "p"}};
+  std::vector<testing::TimedKey> presses{{0, "p"}};
   constexpr Cycles Hour = 3600 * TimerHz;
   for (int step = 0; step < 21; ++step) presses.push_back({Hour, "s"});
   const Watched watched = watch(recordOf(Game), presses);
@@ -128,7 +165,8 @@ TEST(PacedReplayTest, TheViewersKeysPauseAndStepWithoutReachingTheGame) {
 TEST(PacedReplayTest, WhilePausedNothingIsTypedAndEnterGoesOn) {
   constexpr Cycles Minute = 60 * TimerHz;
   const Watched paused = watch(recordOf(Game), {{0, "p"}});
-  EXPECT_EQ(paused.end, RunEnd::Stopped);  // the viewer closed it, paused at the first page
+  EXPECT_EQ(paused.end, RunEnd::Stopped);  // still paused at the first page when the viewer left
+  EXPECT_EQ(paused.waits, 1);
   EXPECT_EQ(paused.keys, "");
   const Watched resumed = watch(recordOf(Game), {{0, "p"}, {Minute, KeyText::Enter}});
   EXPECT_EQ(resumed.end, RunEnd::Exited);

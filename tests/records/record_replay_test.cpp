@@ -10,20 +10,21 @@
 #include "game/zeltivor_run.h"
 #include "platform/headless/headless_run.h"
 #include "records/game_recorder.h"
+#include "records/paced_replay.h"
 
 namespace zeltivor::records {
 namespace {
 
 // Answers every key wait as a player might: any key for a title page, either first mover, a
 // random column that has room, and another game until it has played its share.
-class RandomPlayer final : public RunWatcher {
+class RandomPlayer final : public RunWatcher, public KeyFeed {
  public:
   RandomPlayer(unsigned seed, int games) : random_(seed), gamesLeft_(games) {}
 
-  void attach(ZeltivorRun& run) override { run_ = &run; }
+  void attach(const GameView& game) override { game_ = &game; }
   void keyWaitBegins(const Screen& /*screen*/) override {
-    const Board& board = run_->flow().variables().board;
-    switch (run_->flow().state()) {
+    const Board& board = game_->board();
+    switch (game_->state()) {
       case GameState::GameSetup:
         ready_ = pick({"a", " ", "x", "\r", extendedKey(ScanCode::F1)});
         break;
@@ -46,7 +47,10 @@ class RandomPlayer final : public RunWatcher {
         break;
     }
   }
-  std::optional<Key> takeKey() { return std::exchange(ready_, std::nullopt); }
+  std::optional<Cycles> nextKeyAt(Cycles now) override {
+    return ready_ ? std::optional(now) : std::nullopt;
+  }
+  Key takeKey() override { return std::exchange(ready_, std::nullopt).value_or(Key{}); }
 
  private:
   Key pick(const std::vector<Key>& keys) {
@@ -55,7 +59,7 @@ class RandomPlayer final : public RunWatcher {
 
   std::mt19937 random_;
   int gamesLeft_;
-  const ZeltivorRun* run_ = nullptr;
+  const GameView* game_ = nullptr;
   std::optional<Key> ready_;
 };
 
@@ -73,30 +77,45 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// A headless run with a recorder among its watchers, and maybe another watcher that types.
-Played playRecorded(const std::string& keys, RunWatcher* typist, headless::KeySource keySource) {
-  Played played;
-  GameRecorder recorder("zeltivor test", "2026-12-20",
-                        [&played](const GameRecord& game) { played.games.push_back(game); });
-  RunObservers watchers;
-  if (typist != nullptr) watchers.add(*typist);
-  watchers.add(recorder);
+// A traced headless run of the keys, or of the keys a watcher types.
+Played tracedRun(const std::string& keys, const Session& session) {
+  Settings settings;
+  settings.keys = keys;
+  settings.trace = true;
   std::ostringstream out, errors;
-  played.exitCode =
-      headless::runHeadless({keys, {}, true, {}, {}, &watchers, std::move(keySource)}, out, errors);
+  Played played;
+  played.exitCode = headless::playHeadless(settings, session, {out, errors});
   played.trace = linesOf(out.str());
   played.errors = errors.str();
   return played;
 }
 
+// A headless run with a recorder among its watchers, and maybe a player that types the keys.
+Played playRecorded(const std::string& keys, RandomPlayer* player) {
+  std::vector<GameRecord> games;
+  GameRecorder recorder("zeltivor test", "2026-12-20",
+                        [&games](const GameRecord& game) { games.push_back(game); });
+  RunObservers watchers;
+  watchers.add(player);
+  watchers.add(&recorder);
+  Played played = tracedRun(keys, {&watchers, player});
+  played.games = std::move(games);
+  return played;
+}
+
+// The trace of a replay on virtual time, which makes no pause before its keys.
+Played replayed(const GameRecord& game, std::ostream& diagnostics, bool& faithful) {
+  RecordReplay replay(game, diagnostics);
+  PacedReplay feed(replay, 0);
+  Played played = tracedRun("", {&replay, &feed});
+  faithful = replay.faithful();
+  return played;
+}
+
 Played replayed(const GameRecord& game) {
-  RecordReplay replay(game, std::cerr);
-  std::ostringstream out, errors;
-  Played played;
-  played.exitCode = headless::runHeadless(
-      {"", {}, true, {}, {}, &replay, [&replay] { return replay.takeKey(); }}, out, errors);
-  played.trace = linesOf(out.str());
-  EXPECT_TRUE(replay.faithful());
+  bool faithful = false;
+  Played played = replayed(game, std::cerr, faithful);
+  EXPECT_TRUE(faithful);
   return played;
 }
 
@@ -138,7 +157,7 @@ TEST(RecordReplayTest, KnownGamesOfEveryResultReplayAsPlayed) {
       "abcdy772117854151226yabcdn12345678123456781234567812345678n"};
   std::vector<std::pair<Side, Outcome>> results;
   for (const std::string& keys : scripts) {
-    const Played original = playRecorded(keys, nullptr, nullptr);
+    const Played original = playRecorded(keys, nullptr);
     ASSERT_FALSE(original.games.empty()) << keys;
     expectEveryGameReplaysAsPlayed(original, keys);
     for (const GameRecord& game : original.games)
@@ -155,7 +174,7 @@ TEST(RecordReplayTest, ThreeHundredRandomRunsReplayGameForGame) {
   int games = 0, computerFirst = 0, laterGames = 0;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     RandomPlayer player(seed, 1 + static_cast<int>(seed % 3));
-    const Played original = playRecorded("", &player, [&player] { return player.takeKey(); });
+    const Played original = playRecorded("", &player);
     ASSERT_EQ(original.exitCode, 0);
     expectEveryGameReplaysAsPlayed(original, "seed " + std::to_string(seed));
     for (std::size_t k = 0; k < original.games.size(); ++k) {
@@ -171,7 +190,7 @@ TEST(RecordReplayTest, ThreeHundredRandomRunsReplayGameForGame) {
 }
 
 TEST(RecordReplayTest, ReplayTypesTheSameKeysAsAPlayerWhoAnsweredPlainly) {
-  const Played original = playRecorded("    y772117854151226n", nullptr, nullptr);
+  const Played original = playRecorded("    y772117854151226n", nullptr);
   ASSERT_EQ(original.games.size(), 1u);
   EXPECT_EQ(replayed(original.games[0]).trace, original.trace);
 }
@@ -186,7 +205,7 @@ struct Tampering {
 TEST(RecordReplayTest, AReplayThatStraysFromItsRecordSaysWhereAndStops) {
   // A human win, then a game the computer opens where the random sequence stood after the first.
   const Played original =
-      playRecorded("abcdy772117854151226yabcdn123456781234567812345678n", nullptr, nullptr);
+      playRecorded("abcdy772117854151226yabcdn123456781234567812345678n", nullptr);
   ASSERT_EQ(original.games.size(), 2u);
   const std::vector<Tampering> tamperings{
       {"another computer reply", 0, [](GameRecord& g) { g.columns[1] = g.columns[1] % 8 + 1; },
@@ -207,16 +226,17 @@ TEST(RecordReplayTest, AReplayThatStraysFromItsRecordSaysWhereAndStops) {
   for (const Tampering& tampering : tamperings) {
     GameRecord game = original.games[tampering.game];
     tampering.change(game);
-    std::ostringstream diagnostics, out, errors;
-    RecordReplay replay(game, diagnostics);
-    headless::runHeadless({"", {}, true, {}, {}, &replay, [&replay] { return replay.takeKey(); }},
-                          out, errors);
-    EXPECT_FALSE(replay.faithful()) << tampering.what;
+    std::ostringstream diagnostics;
+    bool faithful = true;
+    const Played replay = replayed(game, diagnostics, faithful);
+    EXPECT_FALSE(faithful) << tampering.what;
     const std::string said = diagnostics.str();
     EXPECT_NE(said.find(tampering.says), std::string::npos) << tampering.what << ": " << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     // Once astray the replay types nothing more: the run ends at the next key wait.
-    EXPECT_TRUE(out.str().ends_with("wait\nend\n")) << tampering.what;
+    ASSERT_GE(replay.trace.size(), 2u) << tampering.what;
+    EXPECT_EQ(replay.trace[replay.trace.size() - 2], "wait") << tampering.what;
+    EXPECT_EQ(replay.trace.back(), "end") << tampering.what;
   }
 }
 

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "services/palette.h"
+#include "support/file_size_limit.h"
 
 namespace zeltivor::headless {
 namespace {
@@ -26,7 +26,31 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome runWith(HeadlessOptions options) {
+// The headless part of the settings, in the order the tests give them.
+struct HeadlessOptions {
+  std::string keys;
+  std::optional<std::string> keysFile;
+  bool trace = false;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> screenshotFolder;
+};
+
+Settings settingsOf(const HeadlessOptions& options) {
+  Settings settings;
+  settings.frontEnd = FrontEndChoice::Headless;
+  settings.keys = options.keys;
+  settings.keysFile = options.keysFile;
+  settings.trace = options.trace;
+  settings.screenshot = options.screenshot;
+  settings.screenshotFolder = options.screenshotFolder;
+  return settings;
+}
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
+  return playHeadless(settingsOf(options), Session{}, Console{out, errors});
+}
+
+Outcome runWith(const HeadlessOptions& options) {
   std::ostringstream out, errors;
   const int exitCode = runHeadless(options, out, errors);
   Outcome outcome{exitCode, {}, errors.str()};
@@ -198,29 +222,6 @@ TEST(HeadlessTraceTest, ATraceThatCannotBeWrittenEndsTheRunWithOneLine) {
   }
 }
 
-// Ignores SIGXFSZ and lets files grow to a few bytes only, for as long as it lives: every write
-// past that fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int);
-};
-
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -233,7 +234,7 @@ TEST_F(ScratchFolder, EveryPictureThatCannotBeWrittenIsReportedAndLeavesNoFile) 
   fs::create_directories(folder / "shots");
   Outcome run;
   {
-    const FileSizeLimit limit(100);
+    const testing::FileSizeLimit limit(100);
     run = runWith({"abcdn", {}, false, (folder / "end.png").string(), (folder / "shots").string()});
   }
   EXPECT_EQ(run.exitCode, 1);

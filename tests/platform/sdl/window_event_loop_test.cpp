@@ -2,19 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+#include <string>
+#include <vector>
 
+#include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
+#include "platform/clock/wall_clock.h"
+#include "platform/pacing/real_time_loop.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_platform.h"
+#include "support/file_size_limit.h"
 
 namespace zeltivor::sdl {
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Cycles Refresh = TimerHz / 60;
 
 // A window on SDL's dummy video driver: real events and a real renderer, shown to no one.
 class WindowEventLoopTest : public ::testing::Test {
@@ -39,64 +51,203 @@ class WindowEventLoopTest : public ::testing::Test {
     std::strncpy(event.text.text, text, sizeof event.text.text - 1);
     push(event);
   }
+  static void pushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+  }
+  static void pushKeyPress(SDL_Keycode key, SDL_Scancode scancode) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key;
+    press.key.keysym.scancode = scancode;
+    push(press);
+  }
 
   std::unique_ptr<SdlWindow> window;
   std::ostringstream diagnostics;
 };
 
+// The window's loop as the run's host, which gives up after a while: a loop that never ends
+// fails the test instead of hanging it.
+class GuardedHost final : public RealTimeHost {
+ public:
+  explicit GuardedHost(WindowEventLoop& loop)
+      : loop_(loop), giveUpAt_(wallClockNow() + 30 * TimerHz) {}
+
+  Input waitForInput(std::optional<Cycles> until) override {
+    return loop_.waitForInput(until ? std::min(*until, giveUpAt_) : giveUpAt_);
+  }
+  bool stopRequested() const override {
+    if (wallClockNow() < giveUpAt_) return loop_.stopRequested();
+    gaveUp = true;
+    return true;
+  }
+  std::optional<Cycles> showDue() override { return loop_.showDue(); }
+  void keyWaitBegins() override { loop_.keyWaitBegins(); }
+
+  mutable bool gaveUp = false;
+
+ private:
+  WindowEventLoop& loop_;
+  Cycles giveUpAt_;
+};
+
+// Hears of the keys the game takes, and closes the window once it has taken so many.
+class KeyTaker final : public RunWatcher {
+ public:
+  explicit KeyTaker(std::size_t closeAfter) : closeAfter_(closeAfter) {}
+  void attach(const GameView& /*game*/) override {}
+  void keyTaken(const Key& key) override {
+    taken.push_back(key);
+    if (taken.size() == closeAfter_) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+  std::vector<Key> taken;
+
+ private:
+  std::size_t closeAfter_;
+};
+
 // Characters beyond ASCII in code page 437, as the original keyboard typed them.
-TEST_F(WindowEventLoopTest, KeysTypedInTheWindowReachTheGameThread) {
+TEST_F(WindowEventLoopTest, KeysTypedInTheWindowReachTheGame) {
   pushText("a");
   pushText("é7");
-  KeyQueue keys;
-  WindowEventLoop loop(*window, diagnostics);
-  loop.run(nullptr, [&keys](WindowMailbox& mailbox) {
-    WindowPlatform platform(mailbox, nullptr);
-    for (;;) {
-      platform.pumpEvents(keys);
-      if (keys.size() >= 3) return;
-      platform.sleepUntil(std::nullopt);
-    }
-  });
-  EXPECT_EQ(keys, (KeyQueue{"a", "\x82", "7"}));
+  WindowPlatform platform(nullptr, Refresh, nullptr);
+  KeyTaker game(3);
+  ZeltivorRun run(platform, &game);
+  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  GuardedHost host(loop);
+  playOnWallClock(run, platform.lead(), host);
+  EXPECT_FALSE(host.gaveUp);
+  EXPECT_EQ(game.taken, (std::vector<Key>{"a", "\x82", "7"}));
+  EXPECT_EQ(run.state(), GameState::GameSetup) << "three title pages ended, one to go";
 }
 
-TEST_F(WindowEventLoopTest, ClosingTheWindowEndsTheGamesRun) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  push(quit);
-  std::optional<RunEnd> end;
-  WindowEventLoop loop(*window, diagnostics);
-  loop.run(nullptr, [&end](WindowMailbox& mailbox) {
-    WindowPlatform platform(mailbox, nullptr);
-    end = playZeltivor(platform);
-  });
-  ASSERT_TRUE(end.has_value()) << "the run came back";
-  EXPECT_EQ(*end, RunEnd::Stopped);
+TEST_F(WindowEventLoopTest, ClosingTheWindowEndsTheRun) {
+  pushQuit();
+  WindowPlatform platform(nullptr, Refresh, nullptr);
+  ZeltivorRun run(platform);
+  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  GuardedHost host(loop);
+  playOnWallClock(run, platform.lead(), host);
+  EXPECT_FALSE(host.gaveUp);
+  EXPECT_TRUE(loop.stopRequested());
+  EXPECT_FALSE(run.end().has_value()) << "stopped from outside, not ended by itself";
 }
 
-TEST_F(WindowEventLoopTest, WhatTheGameThreadThrowsIsThrownOnceItHasEnded) {
-  WindowEventLoop loop(*window, diagnostics);
-  EXPECT_THROW(loop.run(nullptr, [](WindowMailbox&) { throw std::runtime_error("broken"); }),
-               std::runtime_error);
+// A watcher that breaks at the first key wait.
+class BrokenWatcher final : public RunWatcher {
+ public:
+  void attach(const GameView& /*game*/) override {}
+  void keyWaitBegins(const Screen& /*screen*/) override { throw std::runtime_error("broken"); }
+};
+
+TEST_F(WindowEventLoopTest, WhatTheGameThrowsComesOutOfTheLoop) {
+  WindowPlatform platform(nullptr, Refresh, nullptr);
+  BrokenWatcher broken;
+  ZeltivorRun run(platform, &broken);
+  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  GuardedHost host(loop);
+  EXPECT_THROW(playOnWallClock(run, platform.lead(), host), std::runtime_error);
 }
 
-TEST_F(WindowEventLoopTest, APicturePresentedIsShownByTheWindowThread) {
+TEST_F(WindowEventLoopTest, APicturePresentedIsShownWhenItIsDue) {
   std::ostringstream report;
   FrameTimings timings(report);
-  WindowEventLoop loop(*window, diagnostics);
-  loop.run(&timings, [](WindowMailbox& mailbox) {
-    WindowPlatform platform(mailbox, nullptr);
-    Screen screen;
-    screen.enterGraphicsMode();
-    platform.present(screen);
-    // Done once the window has taken the picture; a stuck window fails the test, not hangs it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (mailbox.nextShowTime() && std::chrono::steady_clock::now() < giveUp) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
+  WindowPlatform platform(nullptr, Refresh, &timings);
+  Screen screen;
+  screen.enterGraphicsMode();
+  WindowEventLoop loop(*window, platform, screen, &timings, diagnostics);
+  const Cycles due = wallClockNow() + cyclesFromMilliseconds(100);
+  platform.present(screen, due);
+  EXPECT_EQ(loop.showDue(), due) << "held until it is due";
+  EXPECT_EQ(report.str(), "");
+  // Done once the window has shown it; a stuck window fails the test, not hangs it.
+  const Cycles giveUp = wallClockNow() + 30 * TimerHz;
+  for (std::optional<Cycles> next = due; next && wallClockNow() < giveUp; next = loop.showDue()) {
+    loop.waitForInput(next);
+  }
+  EXPECT_GE(wallClockNow(), due);
+  EXPECT_EQ(platform.pacer().nextShowTime(), std::nullopt) << "nothing left to show";
   EXPECT_NE(report.str().find("timing: first picture"), std::string::npos) << report.str();
+}
+
+// Points the pictures folder at a scratch folder for as long as it lives.
+class PicturesFolder {
+ public:
+  explicit PicturesFolder(const fs::path& folder) : folder_(folder) {
+    if (const char* previous = std::getenv("XDG_PICTURES_DIR")) previous_ = previous;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+  }
+  ~PicturesFolder() {
+    if (previous_) {
+      setenv("XDG_PICTURES_DIR", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_PICTURES_DIR");
+    }
+    fs::remove_all(folder_);
+  }
+  PicturesFolder(const PicturesFolder&) = delete;
+  PicturesFolder& operator=(const PicturesFolder&) = delete;
+
+  std::size_t pictures() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+  }
+
+ private:
+  fs::path folder_;
+  std::optional<std::string> previous_;
+};
+
+// The loop on its own, for the keys that belong to the window.
+class WindowKeysTest : public WindowEventLoopTest {
+ protected:
+  void SetUp() override {
+    WindowEventLoopTest::SetUp();
+    if (window) loop.emplace(*window, platform, screen, nullptr, diagnostics);
+  }
+  void TearDown() override {
+    loop.reset();
+    WindowEventLoopTest::TearDown();
+  }
+
+  WindowPlatform platform{nullptr, Refresh, nullptr};
+  Screen screen;
+  std::optional<WindowEventLoop> loop;
+};
+
+TEST_F(WindowKeysTest, F12SavesThePictureAndNeverReachesTheGame) {
+  const PicturesFolder pictures(fs::temp_directory_path() / "zeltivor-window-pictures-saved");
+  pushKeyPress(SDLK_F12, SDL_SCANCODE_F12);
+  const RealTimeHost::Input input = loop->waitForInput(wallClockNow());
+  EXPECT_TRUE(input.typed.empty());
+  EXPECT_EQ(diagnostics.str().rfind("zeltivor: saved the picture as ", 0), 0u) << diagnostics.str();
+  EXPECT_EQ(pictures.pictures(), 1u);
+}
+
+TEST_F(WindowKeysTest, APictureF12CannotSaveIsReportedAndTheWindowGoesOn) {
+  const PicturesFolder pictures(fs::temp_directory_path() / "zeltivor-window-pictures-full");
+  pushKeyPress(SDLK_F12, SDL_SCANCODE_F12);
+  pushText("5");
+  RealTimeHost::Input input;
+  {
+    const testing::FileSizeLimit full(100);
+    input = loop->waitForInput(wallClockNow());
+  }
+  EXPECT_EQ(input.typed, KeyQueue{"5"});
+  const std::string said = diagnostics.str();
+  EXPECT_EQ(said.rfind("zeltivor: picture not saved: ", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(pictures.pictures(), 0u) << "no part of a picture is left";
+  EXPECT_FALSE(loop->stopRequested());
 }
 
 }  // namespace

@@ -16,12 +16,19 @@ struct Heard {
   std::string trace;
 };
 
+Settings tracedKeys(const std::string& keys) {
+  Settings settings;
+  settings.keys = keys;
+  settings.trace = true;
+  return settings;
+}
+
 Heard heard(const std::string& keys) {
   Heard result;
   SpokenAnnouncer announcer(
       [&result](const std::string& text) { result.announcements.push_back(text); });
   std::ostringstream trace, errors;
-  EXPECT_EQ(headless::runHeadless({keys, {}, true, {}, {}, &announcer, nullptr}, trace, errors), 0);
+  EXPECT_EQ(headless::playHeadless(tracedKeys(keys), {&announcer, nullptr}, {trace, errors}), 0);
   result.trace = trace.str();
   return result;
 }
@@ -71,7 +78,7 @@ TEST(SpokenAnnouncerTest, AFullColumnAndTheBoardAreTold) {
 TEST(SpokenAnnouncerTest, TheGameSeesEveryKeyAsAlways) {
   const std::string keys = "abcdy9{F1}772117854151226n";
   std::ostringstream trace, errors;
-  headless::runHeadless({keys, {}, true, {}, {}, nullptr, nullptr}, trace, errors);
+  EXPECT_EQ(headless::playHeadless(tracedKeys(keys), {}, {trace, errors}), 0);
   EXPECT_EQ(heard(keys).trace, trace.str());
 }
 

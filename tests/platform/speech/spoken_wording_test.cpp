@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/headless/headless_run.h"
 
 namespace zeltivor::speech {
 namespace {
@@ -35,6 +42,67 @@ TEST(SpokenWordingTest, EveryTextOfTheGameHasWordsForTheEar) {
   for (const RowCase& each : cases) {
     EXPECT_EQ(spokenRow(each.row, each.shown), each.spoken) << each.row << " " << each.shown;
   }
+}
+
+// Every distinct text that headless runs of these keys wrote on rows 1 and 25, blanks at its
+// ends removed.
+std::set<std::pair<int, std::string>> textsShown(const std::vector<std::string>& scripts) {
+  std::set<std::pair<int, std::string>> texts;
+  for (const std::string& keys : scripts) {
+    Settings settings;
+    settings.keys = keys;
+    settings.trace = true;
+    std::ostringstream trace, errors;
+    EXPECT_EQ(headless::playHeadless(settings, {}, {trace, errors}), 0) << keys << errors.str();
+    static const std::regex RowLine("row ([0-9]+) \"(.*)\"");
+    std::istringstream lines(trace.str());
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch row;
+      if (!std::regex_match(line, row, RowLine)) continue;
+      std::string text = row[2];
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      texts.emplace(std::stoi(row[1]), text);
+    }
+  }
+  return texts;
+}
+
+TEST(SpokenWordingTest, EveryTextThatWholeGamesShowHasSpokenWords) {
+  // A tie with either first mover, the computer's and the human's win, another game after one,
+  // a key that names no column and one for a full column.
+  const auto texts = textsShown({
+      "abcdy73471866654254164361373712216488n",
+      "abcdn71754385337474571188712222666881n",
+      "abcdy12345678yabcdn9{F1}2n",
+      "abcdy772117854151226n",
+      "abcdy734718666542541643613733",
+  });
+  const std::set<std::pair<int, std::string>> heardAnotherWay{{25, "1   2   3   4   5   6   7   8"},
+                                                              {25, "COMPUTER PICKS COLUMN"}};
+  static const std::regex SpacedLetters("\\b[A-Za-z] [A-Za-z]\\b");
+  for (const auto& [row, shown] : texts) {
+    SCOPED_TRACE("row " + std::to_string(row) + " \"" + shown + "\"");
+    const std::optional<std::string> spoken = spokenRow(row, shown);
+    if (shown.empty()) {
+      EXPECT_EQ(spoken, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(spoken.has_value());
+    if (heardAnotherWay.contains({row, shown})) {
+      EXPECT_EQ(*spoken, "");
+      continue;
+    }
+    EXPECT_NE(*spoken, "");
+    EXPECT_NE(*spoken, shown) << "heard as it is written, without words of its own";
+    EXPECT_FALSE(std::regex_search(*spoken, SpacedLetters)) << *spoken;
+  }
+  // The runs showed what they were chosen for.
+  for (const std::string result : {"Y O U  W I N !!!", "C O M P U T E R   W I N S !!!",
+                                   "T I E  G A M E ...", "DO YOU WANT TO GO FIRST? (Y/N)"}) {
+    EXPECT_TRUE(texts.contains({25, result})) << result;
+  }
+  EXPECT_TRUE(texts.contains({1, "PLAY AGAIN?"}));
 }
 
 TEST(SpokenWordingTest, TitlePagesAreSentences) {

@@ -14,7 +14,9 @@ namespace {
 std::vector<std::string> narrated(const std::string& keys) {
   std::ostringstream lines, trace, errors;
   TextNarrator narrator(lines);
-  EXPECT_EQ(headless::runHeadless({keys, {}, false, {}, {}, &narrator, nullptr}, trace, errors), 0);
+  Settings settings;
+  settings.keys = keys;
+  EXPECT_EQ(headless::playHeadless(settings, {&narrator, nullptr}, {trace, errors}), 0);
   std::vector<std::string> told;
   std::istringstream in(lines.str());
   for (std::string line; std::getline(in, line);) told.push_back(line);

@@ -15,7 +15,15 @@ ZeltivorRun::ZeltivorRun(Platform& platform, RunWatcher* watcher, KeyFeed* feed)
 
 RunWait ZeltivorRun::advance(Cycles to, KeyQueue typed) {
   if (end_) return RunWait{.over = true, .forKey = false, .deadline = std::nullopt};
-  const RunWait wait = machine_.advance(to, std::move(typed));
+  return noted(machine_.advance(to, std::move(typed)));
+}
+
+RunWait ZeltivorRun::advance(Cycles to) {
+  if (end_) return RunWait{.over = true, .forKey = false, .deadline = std::nullopt};
+  return noted(machine_.advance(to));
+}
+
+RunWait ZeltivorRun::noted(RunWait wait) {
   if (wait.over) noteEnd();
   return wait;
 }

@@ -37,7 +37,8 @@ class ZeltivorRun final : public GameView {
   // Moves the run on to `to` on its timeline, the keys typed arriving there, and returns what
   // it then waits for. Pictures and tones reach the platform on the way. What the game throws
   // (but a stop) comes out here.
-  RunWait advance(Cycles to, KeyQueue typed = {});
+  RunWait advance(Cycles to, KeyQueue typed);
+  RunWait advance(Cycles to);
   // No key will be typed any more: the run ends at the next poll that finds none.
   void endOfInput() { machine_.endOfInput(); }
   // How the run ended, once it has.
@@ -50,6 +51,8 @@ class ZeltivorRun final : public GameView {
   std::uint32_t randomState() const override { return machine_.random().state(); }
 
  private:
+  // The wait, with the run's end noted if it has come.
+  RunWait noted(RunWait wait);
   void noteEnd();
 
   Machine machine_;

@@ -102,6 +102,12 @@ RunWait Machine::advance(Cycles to, KeyQueue typed) {
   return waiting();
 }
 
+RunWait Machine::advance(Cycles to) {
+  proceed(to, true);
+  now_ = std::max(now_, to);
+  return waiting();
+}
+
 RunWait Machine::waiting() {
   RunWait wait;
   wait.over = !game_;

@@ -105,7 +105,9 @@ class Machine {
   void start(coroutines::coroutine_handle<> game);
   // Moves the run on to `to` on its timeline: first the game goes on as far as it can by then,
   // then the keys typed arrive at `to`, and it goes on again. Returns what it then waits for.
-  RunWait advance(Cycles to, KeyQueue typed = {});
+  RunWait advance(Cycles to, KeyQueue typed);
+  // The same with no key typed; makes no queue, as most steps bring none.
+  RunWait advance(Cycles to);
   // No key will be typed any more: the next poll that finds none, and none to be fed, ends
   // the run, as the end of a script does.
   void endOfInput() { inputEnded_ = true; }

@@ -160,7 +160,7 @@ function whistlesOfMoves(trace) {
   return moves;
 }
 
-// Which of the script's keys start each sound: the keys taken just before the tones begin.
+// Which of the script's keys start tones: the keys taken last before a run of tones begins.
 function soundKeys() {
   const keys = [];
   let taken = -1;
@@ -296,7 +296,7 @@ test('the picture of every key is painted within one frame of the key or of its 
   const sorted = [...delays].sort((a, b) => a - b);
   console.log(`figures: key to picture median ${sorted[sorted.length >> 1].toFixed(1)} ms, ` +
     `max ${sorted[sorted.length - 1].toFixed(1)} ms (${delays.map((delay) => delay.toFixed(1)).join(" ")})`);
-  const withSound = new Set(whistlesOfMoves(headless.trace).map((_, sound) => soundKeys()[sound]));
+  const withSound = new Set(soundKeys());
   for (const [at, delay] of delays.entries()) {
     const limit = LatencyLimits.keyToPictureMs + (withSound.has(at) ? leadMs : 0);
     assert.ok(delay < limit, `key ${at + 1}: ${delay} ms`);

@@ -1,13 +1,17 @@
 #include "platform/audio/sdl_audio_speaker.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -168,6 +172,104 @@ TEST(Speaker, WithoutAnAudioDeviceSaysSoInOneLine) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(said.back(), '\n');
 }
+
+// The names of this process's threads seen while it lives, looked at every millisecond.
+class ThreadNamesSeen {
+ public:
+  ThreadNamesSeen()
+      : watcher_([this] {
+          while (!done_) {
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+              std::string name;
+              std::getline(std::ifstream(task.path() / "comm"), name);
+              names_.insert(name);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  // Stops looking; the names seen until now.
+  const std::set<std::string>& names() {
+    done_ = true;
+    if (watcher_.joinable()) watcher_.join();
+    return names_;
+  }
+  ~ThreadNamesSeen() { names(); }
+
+ private:
+  std::atomic<bool> done_ = false;
+  std::set<std::string> names_;
+  std::thread watcher_;
+};
+
+// What SDL names the thread with which its ALSA driver scans for devices.
+constexpr const char* AlsaScanThread = "SDLHotplugALSA";
+
+struct AlsaCase {
+  const char* name;
+  const char* drivers;         // SDL_AUDIODRIVER
+  const char* alsaDefault;     // ALSA's default playback device, as its configuration writes it
+  const char* expectedDriver;  // or none: no sound
+};
+
+void PrintTo(const AlsaCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+const AlsaCase alsaCases[] = {
+    {"WithADevice", "alsa", "type null", "alsa"},
+    {"WithoutADevice", "alsa", "type hw card 31", nullptr},
+    {"WithoutADeviceTheNextNamed", "alsa,disk", "type hw card 31", "disk"},
+    {"WithADeviceBeforeTheNextNamed", "alsa,disk", "type null", "alsa"},
+};
+
+class SpeakerThroughAlsa : public ::testing::TestWithParam<AlsaCase> {
+ protected:
+  void SetUp() override {
+    const auto stem = std::filesystem::temp_directory_path() /
+                      ("zeltivor-alsa-" + std::to_string(wallClockNow()));
+    config_ = stem.string() + ".conf";
+    capture_ = stem.string() + ".raw";
+    std::ofstream(config_) << "pcm.!default { " << GetParam().alsaDefault << " }\n";
+    // ALSA reads this configuration alone, so that the machine's own sound cards play no part.
+    setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", GetParam().drivers, 1);
+    setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(config_);
+    std::filesystem::remove(capture_);
+  }
+
+  std::filesystem::path config_;
+  std::filesystem::path capture_;
+};
+
+TEST_P(SpeakerThroughAlsa, OpensWhereALSAHasADeviceAndElseNeverStartsItsDriver) {
+  const AlsaCase& test = GetParam();
+  ThreadNamesSeen threads;
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  if (test.expectedDriver == nullptr) {
+    EXPECT_EQ(speaker, nullptr);
+    const std::string said = diagnostics.str();
+    EXPECT_EQ(said.rfind("zeltivor: no sound (ALSA cannot open default: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  } else {
+    ASSERT_NE(speaker, nullptr) << diagnostics.str();
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), test.expectedDriver);
+    speaker->startTone({wallClockNow(), 440, FrameTone});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const bool alsaDriverRan = threads.names().contains(AlsaScanThread);
+  EXPECT_EQ(alsaDriverRan,
+            test.expectedDriver != nullptr && std::string_view(test.expectedDriver) == "alsa");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeakerThroughAlsa, ::testing::ValuesIn(alsaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zeltivor

@@ -8,6 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh play test
+command -v npm >/dev/null || scripts/install-deps.sh npm
 
 run_suite() {
   cmake --preset "$1" >/dev/null

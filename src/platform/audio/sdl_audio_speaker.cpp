@@ -55,30 +55,34 @@ std::string joined(const std::vector<std::string>& drivers) {
   return list;
 }
 
-// Says why there is no sound, in one line; returns false, for "not started".
-bool playSilently(std::ostream& diagnostics, const std::string& why) {
+void sayNoSound(std::ostream& diagnostics, const std::string& why) {
   diagnostics << "zeltivor: no sound (" << why << "); playing silently\n";
-  return false;
 }
 
 // SDL's ALSA driver scans for devices on a thread of the lowest priority, and shutting that
 // driver down waits for the thread's next scan: on a busy machine, seconds before a game without
 // a sound card could start. So SDL never starts that driver where ALSA cannot open its device.
-// Returns whether SDL's audio started; if not, has said why.
+// Otherwise SDL chooses as ever: the first driver that starts, and ALSA's starts wherever its
+// library is, so without it only the drivers before it are left. Returns whether SDL's audio
+// started; if not, has said why.
 bool startAudio(std::ostream& diagnostics) {
   std::vector<std::string> drivers = driversToTry();
-  std::optional<std::string> alsaRefusal;
-  if (std::any_of(drivers.begin(), drivers.end(), isAlsa)) alsaRefusal = alsaPlaybackRefusal();
+  const auto alsa = std::find_if(drivers.begin(), drivers.end(), isAlsa);
+  const std::optional<std::string> alsaRefusal =
+      alsa != drivers.end() ? alsaPlaybackRefusal() : std::nullopt;
   if (alsaRefusal) {
-    std::erase_if(drivers, isAlsa);
-    if (drivers.empty()) return playSilently(diagnostics, *alsaRefusal);
+    drivers.erase(alsa, drivers.end());
+    if (drivers.empty()) {
+      sayNoSound(diagnostics, *alsaRefusal);
+      return false;
+    }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, joined(drivers).c_str(), SDL_HINT_OVERRIDE);
   }
   const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   // Later speakers choose afresh, from the environment as it is then.
   if (alsaRefusal) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (!started) return playSilently(diagnostics, alsaRefusal.value_or(SDL_GetError()));
-  return true;
+  if (!started) sayNoSound(diagnostics, alsaRefusal.value_or(SDL_GetError()));
+  return started;
 }
 }  // namespace
 
@@ -99,7 +103,7 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) {
-    playSilently(diagnostics, SDL_GetError());
+    sayNoSound(diagnostics, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

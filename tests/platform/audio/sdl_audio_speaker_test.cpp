@@ -218,32 +218,45 @@ void PrintTo(const AlsaCase& test, std::ostream* out) {
 const AlsaCase alsaCases[] = {
     {"WithADevice", "alsa", "type null", "alsa"},
     {"WithoutADevice", "alsa", "type hw card 31", nullptr},
-    {"WithoutADeviceTheNextNamed", "alsa,disk", "type hw card 31", "disk"},
     {"WithADeviceBeforeTheNextNamed", "alsa,disk", "type null", "alsa"},
+    // As ever, SDL takes no driver after ALSA's, which starts wherever ALSA's library is.
+    {"WithoutADeviceBeforeTheNextNamed", "alsa,disk", "type hw card 31", nullptr},
+    {"WithoutADeviceAfterTheOneNamedFirst", "disk,alsa", "type hw card 31", "disk"},
 };
 
-class SpeakerThroughAlsa : public ::testing::TestWithParam<AlsaCase> {
+// ALSA with a configuration of its own alone, so that the machine's sound cards play no part.
+class AlsaConfigured : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto stem = std::filesystem::temp_directory_path() /
-                      ("zeltivor-alsa-" + std::to_string(wallClockNow()));
-    config_ = stem.string() + ".conf";
-    capture_ = stem.string() + ".raw";
-    std::ofstream(config_) << "pcm.!default { " << GetParam().alsaDefault << " }\n";
-    // ALSA reads this configuration alone, so that the machine's own sound cards play no part.
-    setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
-    unsetenv("AUDIODEV");
-    setenv("SDL_AUDIODRIVER", GetParam().drivers, 1);
-    setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
-  }
   void TearDown() override {
     unsetenv("ALSA_CONFIG_PATH");
     std::filesystem::remove(config_);
     std::filesystem::remove(capture_);
   }
+  // ALSA's default device as the configuration writes it; SDL's drivers as SDL_AUDIODRIVER
+  // names them, or unset.
+  void configure(const char* alsaDefault, const char* drivers) {
+    const auto stem = std::filesystem::temp_directory_path() /
+                      ("zeltivor-alsa-" + std::to_string(wallClockNow()));
+    config_ = stem.string() + ".conf";
+    capture_ = stem.string() + ".raw";
+    std::ofstream(config_) << "pcm.!default { " << alsaDefault << " }\n";
+    setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
+    unsetenv("AUDIODEV");
+    if (drivers != nullptr) {
+      setenv("SDL_AUDIODRIVER", drivers, 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+    setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+  }
 
   std::filesystem::path config_;
   std::filesystem::path capture_;
+};
+
+class SpeakerThroughAlsa : public AlsaConfigured, public ::testing::WithParamInterface<AlsaCase> {
+ protected:
+  void SetUp() override { configure(GetParam().alsaDefault, GetParam().drivers); }
 };
 
 TEST_P(SpeakerThroughAlsa, OpensWhereALSAHasADeviceAndElseNeverStartsItsDriver) {
@@ -270,6 +283,22 @@ TEST_P(SpeakerThroughAlsa, OpensWhereALSAHasADeviceAndElseNeverStartsItsDriver) 
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpeakerThroughAlsa, ::testing::ValuesIn(alsaCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where no driver is named, SDL tries those this machine may have before ALSA's, if any.
+TEST_F(AlsaConfigured, WithoutADeviceAndNoDriverNamedALSAsDriverNeverStarts) {
+  configure("type hw card 31", nullptr);
+  ThreadNamesSeen threads;
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  if (speaker == nullptr) {
+    EXPECT_EQ(diagnostics.str().rfind("zeltivor: no sound (ALSA cannot open default: ", 0), 0u)
+        << diagnostics.str();
+  } else {
+    EXPECT_STRNE(SDL_GetCurrentAudioDriver(), "alsa");
+  }
+  speaker.reset();
+  EXPECT_FALSE(threads.names().contains(AlsaScanThread));
+}
 
 }  // namespace
 }  // namespace zeltivor

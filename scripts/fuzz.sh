@@ -10,8 +10,12 @@ seconds=${1:-60}
 build=$root/build-fuzz  # the binary folder of the `fuzz` preset
 "$root/scripts/install-deps.sh"
 
-(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz \
-  --target zeltivor_key_fuzzer zeltivor_record_fuzzer)
+# Where compilation goes through ccache (scripts/test.sh), the coverage ignore list counts by its
+# content, not by the absolute path the preset names it by, which differs from clone to clone.
+(cd "$root" && cmake --preset fuzz >/dev/null &&
+  CCACHE_IGNOREOPTIONS='-fsanitize-coverage-ignorelist=*' \
+    CCACHE_EXTRAFILES="$root/fuzz/coverage-ignore.txt" \
+    cmake --build --preset fuzz --target zeltivor_key_fuzzer zeltivor_record_fuzzer)
 
 # New inputs go to the build folder's corpora; the seeds in the repository stay as they are. A
 # whole game costs tens of milliseconds under the sanitizers, so the runs are spread over the

@@ -8,6 +8,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh play test
+command -v npm >/dev/null || scripts/install-deps.sh npm
+# Each CI run builds the same sources again, in a new clone in a new folder: compilation goes
+# through ccache, which takes paths below the clone as relative to it and leaves the folder out
+# of what it hashes, so that it finds the objects of an earlier run. (For the trees that this
+# script and its helpers configure anew.)
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+fi
 
 run_suite() {
   cmake --preset "$1" >/dev/null

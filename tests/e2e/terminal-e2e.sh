@@ -267,8 +267,11 @@ for type in vt100 vt102 linux; do
   pass "TERM=$type: no padding markers, nothing left behind"
 done
 
-# --- Sound through ALSA where there may be no sound card: at most the game's own line.
-GAME_OPTIONS="" start_game alsa 80 25 SDL_AUDIODRIVER=alsa
+# --- Sound through ALSA without a sound card: at most the game's own line. The machine's ALSA
+# configuration with a default device that no machine has, so that none is opened here either.
+echo 'pcm.!default { type hw card 31 }' >"$work/no-card.conf"
+GAME_OPTIONS="" start_game alsa 80 25 SDL_AUDIODRIVER=alsa \
+  "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$work/no-card.conf"
 wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
 tm send-keys -t "$session" C-c
 check_given_back 130

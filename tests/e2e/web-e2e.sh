@@ -6,13 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 binary=$(realpath "$1")
 "$root/scripts/web.sh" --build-only
-# Debian's own Node.js comes without npm; a Node.js from elsewhere usually brings its own.
-if ! command -v npm >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
-fi
+command -v npm >/dev/null ||
+  { echo "FAIL: npm is missing (scripts/install-deps.sh npm installs Debian's)" >&2; exit 1; }
 cd "$root/tests/e2e/web"
-# The pinned puppeteer-core uses the chromium on PATH; it downloads no browser.
-npm ci --no-audit --no-fund --loglevel=error
+# The pinned puppeteer-core uses the chromium on PATH; it downloads no browser. A package that
+# npm's cache holds is taken from there.
+npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 ZELTIVOR_SITE="$root/build-web/site" ZELTIVOR_BINARY="$binary" node --test

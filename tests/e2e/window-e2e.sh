@@ -225,7 +225,10 @@ said=$(grep -c 'no sound' "$work/zeltivor.log")
 [[ $said == 1 ]] || fail "said 'no sound' $said times, once expected"
 
 step "ALSA without a sound card: at most the game's own line"
-SDL_AUDIODRIVER=alsa start_window --square-pixels
+# The machine's ALSA configuration with a default device that no machine has.
+echo 'pcm.!default { type hw card 31 }' >"$work/no-card.conf"
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/no-card.conf" \
+  start_window --square-pixels
 kill "$game_pid"
 expect_exit 3 143 "SIGTERM"
 # (A sanitizer's summary of suppressions may follow; it is no message of the game's or ALSA's.)

@@ -69,12 +69,28 @@ os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor
   timeout 10 xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
 }
 
-# Keeps Xvfb and the window manager to the first two cores, as on the CI machine, whatever this
-# machine has, and starts the given number of busy processes there; sets `taskset_cores` so that
-# the programs started next run there too. stop_load ends the busy processes.
+# The first two cores of those this script may run on (one where it may run on one only), as a
+# list for taskset: the machine's cores 0 and 1 may be another's or not this script's at all.
+own_two_cores() {
+  local allowed part first last cores=()
+  allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' "/proc/$$/status")
+  IFS=, read -ra parts <<<"$allowed"
+  for part in "${parts[@]}"; do
+    first=${part%-*} last=${part#*-}
+    while ((first <= last && ${#cores[@]} < 2)); do cores+=("$((first++))"); done
+  done
+  ((${#cores[@]} > 0)) || fail "cannot read the cores this script may run on: '$allowed'"
+  local IFS=,
+  echo "${cores[*]}"
+}
+
+# Keeps Xvfb and the window manager to two cores of this script's own, as on the CI machine,
+# whatever this machine has, and starts the given number of busy processes there; sets
+# `taskset_cores` so that the programs started next run there too. stop_load ends the busy
+# processes.
 load_pids=()
 load_two_cores() {
-  taskset_cores=0-$(($(nproc) > 1 ? 1 : 0))
+  taskset_cores=$(own_two_cores)
   taskset -pc "$taskset_cores" "$xvfb_pid" >/dev/null && taskset -pc "$taskset_cores" "$wm_pid" >/dev/null ||
     fail "cannot keep Xvfb and the window manager to cores $taskset_cores"
   local busy

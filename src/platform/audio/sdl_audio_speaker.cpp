@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/audio/alsa_messages.h"
+#include "platform/audio/alsa_playback.h"
 #include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
 
@@ -20,15 +24,72 @@ namespace {
 // disk driver) at the pace of real time, so that the tones of one sound stay within the slack.
 constexpr int WantedSampleRate = 32000;
 constexpr int WantedBufferSamples = 256;
+
+// The audio drivers SDL is to try, in its order: those SDL_AUDIODRIVER names, or else every one
+// SDL tries by itself, which is all but the file and the silent one.
+std::vector<std::string> driversToTry() {
+  std::vector<std::string> drivers;
+  const char* const named = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  if (named != nullptr && *named != '\0') {
+    for (std::string_view rest = named;;) {
+      const auto comma = rest.find(',');
+      drivers.emplace_back(rest.substr(0, comma));
+      if (comma == std::string_view::npos) return drivers;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  for (int index = 0; index < SDL_GetNumAudioDrivers(); ++index) {
+    const std::string driver = SDL_GetAudioDriver(index);
+    if (driver != "disk" && driver != "dummy") drivers.push_back(driver);
+  }
+  return drivers;
+}
+
+bool isAlsa(const std::string& driver) {
+  return SDL_strcasecmp(driver.c_str(), "alsa") == 0;
+}
+
+std::string joined(const std::vector<std::string>& drivers) {
+  std::string list;
+  for (const std::string& driver : drivers) list += (list.empty() ? "" : ",") + driver;
+  return list;
+}
+
+void sayNoSound(std::ostream& diagnostics, const std::string& why) {
+  diagnostics << "zeltivor: no sound (" << why << "); playing silently\n";
+}
+
+// SDL's ALSA driver scans for devices on a thread of the lowest priority, and shutting that
+// driver down waits for the thread's next scan: on a busy machine, seconds before a game without
+// a sound card could start. So SDL never starts that driver where ALSA cannot open its device.
+// Otherwise SDL chooses as ever: the first driver that starts, and ALSA's starts wherever its
+// library is, so without it only the drivers before it are left. Returns whether SDL's audio
+// started; if not, has said why.
+bool startAudio(std::ostream& diagnostics) {
+  std::vector<std::string> drivers = driversToTry();
+  const auto alsa = std::find_if(drivers.begin(), drivers.end(), isAlsa);
+  const std::optional<std::string> alsaRefusal =
+      alsa != drivers.end() ? alsaPlaybackRefusal() : std::nullopt;
+  if (alsaRefusal) {
+    drivers.erase(alsa, drivers.end());
+    if (drivers.empty()) {
+      sayNoSound(diagnostics, *alsaRefusal);
+      return false;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, joined(drivers).c_str(), SDL_HINT_OVERRIDE);
+  }
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // Later speakers choose afresh, from the environment as it is then.
+  if (alsaRefusal) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!started) sayNoSound(diagnostics, alsaRefusal.value_or(SDL_GetError()));
+  return started;
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics,
                                                        std::optional<int> volumePercent) {
   silenceAlsaMessages();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    diagnostics << "zeltivor: no sound (" << SDL_GetError() << "); playing silently\n";
-    return nullptr;
-  }
+  if (!startAudio(diagnostics)) return nullptr;
   auto speaker = std::unique_ptr<SdlAudioSpeaker>(new SdlAudioSpeaker(0, nullptr, 0));
   SDL_AudioSpec wanted{};
   wanted.freq = WantedSampleRate;
@@ -42,7 +103,7 @@ std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) {
-    diagnostics << "zeltivor: no sound (" << SDL_GetError() << "); playing silently\n";
+    sayNoSound(diagnostics, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

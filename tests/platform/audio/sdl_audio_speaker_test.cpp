@@ -1,13 +1,17 @@
 #include "platform/audio/sdl_audio_speaker.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -167,6 +171,133 @@ TEST(Speaker, WithoutAnAudioDeviceSaysSoInOneLine) {
   EXPECT_NE(said.find("no sound"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(said.back(), '\n');
+}
+
+// The names of this process's threads seen while it lives, looked at every millisecond.
+class ThreadNamesSeen {
+ public:
+  ThreadNamesSeen()
+      : watcher_([this] {
+          while (!done_) {
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+              std::string name;
+              std::getline(std::ifstream(task.path() / "comm"), name);
+              names_.insert(name);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  // Stops looking; the names seen until now.
+  const std::set<std::string>& names() {
+    done_ = true;
+    if (watcher_.joinable()) watcher_.join();
+    return names_;
+  }
+  ~ThreadNamesSeen() { names(); }
+
+ private:
+  std::atomic<bool> done_ = false;
+  std::set<std::string> names_;
+  std::thread watcher_;
+};
+
+// What SDL names the thread with which its ALSA driver scans for devices.
+constexpr const char* AlsaScanThread = "SDLHotplugALSA";
+
+struct AlsaCase {
+  const char* name;
+  const char* drivers;         // SDL_AUDIODRIVER
+  const char* alsaDefault;     // ALSA's default playback device, as its configuration writes it
+  const char* expectedDriver;  // or none: no sound
+};
+
+void PrintTo(const AlsaCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+const AlsaCase alsaCases[] = {
+    {"WithADevice", "alsa", "type null", "alsa"},
+    {"WithoutADevice", "alsa", "type hw card 31", nullptr},
+    {"WithADeviceBeforeTheNextNamed", "alsa,disk", "type null", "alsa"},
+    // As ever, SDL takes no driver after ALSA's, which starts wherever ALSA's library is.
+    {"WithoutADeviceBeforeTheNextNamed", "alsa,disk", "type hw card 31", nullptr},
+    {"WithoutADeviceAfterTheOneNamedFirst", "disk,alsa", "type hw card 31", "disk"},
+};
+
+// ALSA with a configuration of its own alone, so that the machine's sound cards play no part.
+class AlsaConfigured : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(config_);
+    std::filesystem::remove(capture_);
+  }
+  // ALSA's default device as the configuration writes it; SDL's drivers as SDL_AUDIODRIVER
+  // names them, or unset.
+  void configure(const char* alsaDefault, const char* drivers) {
+    const auto stem = std::filesystem::temp_directory_path() /
+                      ("zeltivor-alsa-" + std::to_string(wallClockNow()));
+    config_ = stem.string() + ".conf";
+    capture_ = stem.string() + ".raw";
+    std::ofstream(config_) << "pcm.!default { " << alsaDefault << " }\n";
+    setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
+    unsetenv("AUDIODEV");
+    if (drivers != nullptr) {
+      setenv("SDL_AUDIODRIVER", drivers, 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+    setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+  }
+
+  std::filesystem::path config_;
+  std::filesystem::path capture_;
+};
+
+class SpeakerThroughAlsa : public AlsaConfigured, public ::testing::WithParamInterface<AlsaCase> {
+ protected:
+  void SetUp() override { configure(GetParam().alsaDefault, GetParam().drivers); }
+};
+
+TEST_P(SpeakerThroughAlsa, OpensWhereALSAHasADeviceAndElseNeverStartsItsDriver) {
+  const AlsaCase& test = GetParam();
+  ThreadNamesSeen threads;
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  if (test.expectedDriver == nullptr) {
+    EXPECT_EQ(speaker, nullptr);
+    const std::string said = diagnostics.str();
+    EXPECT_EQ(said.rfind("zeltivor: no sound (ALSA cannot open default: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  } else {
+    ASSERT_NE(speaker, nullptr) << diagnostics.str();
+    EXPECT_EQ(diagnostics.str(), "");
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), test.expectedDriver);
+    speaker->startTone({wallClockNow(), 440, FrameTone});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const bool alsaDriverRan = threads.names().contains(AlsaScanThread);
+  EXPECT_EQ(alsaDriverRan,
+            test.expectedDriver != nullptr && std::string_view(test.expectedDriver) == "alsa");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeakerThroughAlsa, ::testing::ValuesIn(alsaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where no driver is named, SDL tries those this machine may have before ALSA's, if any.
+TEST_F(AlsaConfigured, WithoutADeviceAndNoDriverNamedALSAsDriverNeverStarts) {
+  configure("type hw card 31", nullptr);
+  ThreadNamesSeen threads;
+  std::ostringstream diagnostics;
+  auto speaker = SdlAudioSpeaker::open(diagnostics);
+  if (speaker == nullptr) {
+    EXPECT_EQ(diagnostics.str().rfind("zeltivor: no sound (ALSA cannot open default: ", 0), 0u)
+        << diagnostics.str();
+  } else {
+    EXPECT_STRNE(SDL_GetCurrentAudioDriver(), "alsa");
+  }
+  speaker.reset();
+  EXPECT_FALSE(threads.names().contains(AlsaScanThread));
 }
 
 }  // namespace

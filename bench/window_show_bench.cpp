@@ -98,8 +98,7 @@ void MinimalSdlProgram(benchmark::State& state) {
   settle();
   zeltivor::Size output;
   SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
-  const auto placement =
-      zeltivor::layOutPicture(output, zeltivor::PixelShape::Monitor).placement;
+  const auto placement = zeltivor::layOutPicture(output, zeltivor::PixelShape::Monitor).placement;
   const SDL_Rect destination{placement.x, placement.y, placement.width, placement.height};
   const Picture frames[2] = {pictureOfFrame(0), pictureOfFrame(1)};
   constexpr std::uint32_t Colours[4] = {0xFF000000, 0xFF00AA00, 0xFFAA0000, 0xFFAA5500};

@@ -17,9 +17,9 @@
 #include "platform/audio/sdl_audio_speaker.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/pacing/real_time_loop.h"
+#include "platform/posix/terminal_signals.h"
 #include "platform/terminal/curses_terminal.h"
 #include "platform/terminal/terminal_platform.h"
-#include "platform/posix/terminal_signals.h"
 
 namespace zeltivor::terminal {
 

@@ -215,7 +215,10 @@ wait_until_gone() {
 case_number=0
 while read -r how code held; do
   case_number=$((case_number + 1))
-  start_game "stop-$case_number-$code${held:+-held}" 80 25
+  # Under AddressSanitizer its own handler would report a SIGSEGV and exit 1: what is checked
+  # here is the game's own way out.
+  start_game "stop-$case_number-$code${held:+-held}" 80 25 \
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0"
   wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
   pid=$(game_pid)
   if [ -n "$held" ]; then

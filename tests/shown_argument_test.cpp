@@ -20,12 +20,13 @@ TEST(ShownArgumentTest, ControlsAreEscapedAndLengthIsBounded) {
       {"back\\slash", "back\\x5cslash"},
       {"\xc3\xa9", "\\xc3\\xa9"},
       {std::string(60, 'x'), std::string(60, 'x')},
-      {std::string(61, 'x'), std::string(60, 'x') + "..."},
+      // Built by appends: g++ 12 misreads a concatenation here under link-time optimisation.
+      {std::string(61, 'x'), std::string(60, 'x').append("...")},
       {std::string(100000, '\a'),
        [] {
          std::string escaped;
          for (int i = 0; i < 60; ++i) escaped += "\\x07";
-         return escaped + "...";
+         return escaped.append("...");
        }()},
   };
   for (const ShownCase& test : cases) {

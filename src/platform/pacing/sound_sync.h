@@ -14,7 +14,12 @@ class SoundSync {
  public:
   explicit SoundSync(Cycles speakerLead) : lead_(speakerLead) {}
 
-  void toneSounded(const Tone& tone) { soundEnd_ = tone.end(); }
+  // Returns whether the tone begins a new sound rather than following the one before.
+  bool toneSounded(const Tone& tone) {
+    const bool begins = tone.start != soundEnd_;
+    soundEnd_ = tone.end();
+    return begins;
+  }
   void tonesStopped() { soundEnd_.reset(); }
   // When the picture drawn at `drawnAt` on the timeline is to be seen.
   Cycles showTime(Cycles drawnAt) const {

@@ -21,9 +21,7 @@ void WindowPlatform::present(const Screen& screen, Cycles at) {
 void WindowPlatform::startTone(const Tone& tone) {
   if (speaker_ == nullptr) return;
   speaker_->startTone(tone);
-  sync_.toneSounded(tone);
-  if (timings_ != nullptr && tone.start != soundEnd_) timings_->soundStarted(tone.start);
-  soundEnd_ = tone.end();
+  if (sync_.toneSounded(tone) && timings_ != nullptr) timings_->soundStarted(tone.start);
   // A tone goes with the picture drawn before it was asked for, if no tone had it yet.
   if (screen_ != nullptr && screen_->revision() != toneRevision_) {
     toneRevision_ = screen_->revision();

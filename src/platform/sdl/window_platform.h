@@ -34,8 +34,7 @@ class WindowPlatform final : public Platform {
   SoundSync sync_;
   PicturePacer pacer_;
   const Screen* screen_ = nullptr;
-  // The end of the latest tone, and the picture the latest tone began with.
-  std::optional<Cycles> soundEnd_;
+  // The picture the latest tone began with.
   std::optional<std::uint64_t> toneRevision_;
   Cycles toneStart_ = 0;
 };

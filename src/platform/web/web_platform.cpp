@@ -62,10 +62,8 @@ void WebPlatform::present(const Screen& screen, Cycles at) {
 }
 
 void WebPlatform::startTone(const Tone& tone) {
-  sync_.toneSounded(tone);
   // A new sound goes with the picture drawn before it was asked for.
-  if (tone.start != soundEnd_ && screen_ != nullptr) soundPicture_ = screen_->revision();
-  soundEnd_ = tone.end();
+  if (sync_.toneSounded(tone) && screen_ != nullptr) soundPicture_ = screen_->revision();
   pageTone(static_cast<double>(tone.start), tone.frequencyHz, static_cast<double>(tone.duration));
 }
 

@@ -36,7 +36,6 @@ class WebPlatform final : public Platform, public RunObserver {
   SoundSync sync_;
   PicturePacer pacer_;
   const Screen* screen_ = nullptr;
-  std::optional<Cycles> soundEnd_;
   // The picture that a sound began with, until it is painted.
   std::optional<std::uint64_t> soundPicture_;
   // A key wait has begun whose picture is not painted yet.

@@ -51,8 +51,8 @@ TEST(SoundSyncTest, ThePictureAfterTheSpeakerIsSilencedIsShownAtItsTime) {
 
 TEST(SoundSyncTest, TheLatestToneSaysWhenTheSoundEnds) {
   SoundSync sync(Lead);
-  sync.toneSounded({ToneStart, 440, ToneLength});
-  sync.toneSounded({SoundEnd, 430, ToneLength});
+  EXPECT_TRUE(sync.toneSounded({ToneStart, 440, ToneLength})) << "a new sound";
+  EXPECT_FALSE(sync.toneSounded({SoundEnd, 430, ToneLength})) << "follows the tone before";
   const Cycles drawnAt = SoundEnd + Lead;  // past the first tone's end, within the second's
   EXPECT_EQ(sync.showTime(drawnAt), drawnAt + Lead);
 }

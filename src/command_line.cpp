@@ -47,9 +47,9 @@ const std::string_view UsageText =
     "  --version          show the version and exit\n"
     "\n"
     "Exit status: 0 when the game ends, 1 when it fails (no display or terminal, a\n"
-    "picture or the trace not written, a replay that differs from its record), 2 for\n"
-    "a mistake on the command line or in the keys, 128 + N when signal N ends it (130\n"
-    "for Ctrl+C).\n"
+    "picture, the trace or standard output not written, a replay that differs from\n"
+    "its record), 2 for a mistake on the command line or in the keys, 128 + N when\n"
+    "signal N ends it (130 for Ctrl+C).\n"
     "In the window and the terminal F12 saves the picture in the pictures folder.\n";
 
 namespace {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -87,6 +88,16 @@ int playWith(const Settings& settings, const Console& console) {
   return status;
 }
 
+// Writes a text that is the whole answer (the help, the version): not a success unless it
+// arrived.
+int answer(std::string_view text) {
+  errno = 0;
+  std::cout << text << std::flush;
+  if (std::cout) return zeltivor::ExitStatus::Ended;
+  std::cerr << "zeltivor: " << zeltivor::standardOutputFailure(errno) << '\n';
+  return zeltivor::ExitStatus::Failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,14 +108,8 @@ int main(int argc, char** argv) {
     return zeltivor::ExitStatus::UsageError;
   }
   const auto& line = std::get<zeltivor::CommandLine>(parsed);
-  if (line.help) {
-    std::cout << zeltivor::UsageText;
-    return 0;
-  }
-  if (line.version) {
-    std::cout << "zeltivor " << ZELTIVOR_VERSION << '\n';
-    return 0;
-  }
+  if (line.help) return answer(zeltivor::UsageText);
+  if (line.version) return answer("zeltivor " ZELTIVOR_VERSION "\n");
   try {
     return playWith(line, {std::cout, std::cerr});
   } catch (const std::exception& failure) {

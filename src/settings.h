@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -38,6 +39,13 @@ struct Console {
   std::ostream& out;
   std::ostream& diagnostics;
 };
+
+// The message for standard output that refused what was written (a full disk, a closed
+// descriptor), from the errno of the failed write.
+inline std::string standardOutputFailure(int error) {
+  return std::string("cannot write to standard output: ") +
+         (error != 0 ? std::strerror(error) : "the output refused it");
+}
 
 // How every front end's run ends, as the program's exit status; a signal that ends it gives
 // exitStatusForSignal.

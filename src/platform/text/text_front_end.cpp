@@ -53,8 +53,11 @@ int playOnStandardInput(const Settings& settings, const Session& session, std::o
   observers.add(session.watcher);
   ZeltivorRun run(platform, &observers, session.feed);
   playOnWallClock(run, platform.lead(), platform);
-  out.flush();
   if (platform.stopSignal()) return exitStatusForSignal(*platform.stopSignal());
+  if (narrator.writeError()) {
+    diagnostics << "zeltivor: " << standardOutputFailure(*narrator.writeError()) << '\n';
+    return ExitStatus::Failed;
+  }
   return ExitStatus::Ended;
 }
 

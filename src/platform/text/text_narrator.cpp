@@ -1,7 +1,10 @@
 #include "platform/text/text_narrator.h"
 
+#include <cerrno>
+
 #include "game/game_view.h"
 #include "presentation/title_pages.h"
+#include "services/platform.h"
 #include "services/screen.h"
 
 namespace zeltivor::text {
@@ -69,12 +72,22 @@ void TextNarrator::tellSettledRows() {
 void TextNarrator::tellBoardIfMoved() {
   const Board& board = game_->board();
   const int checkers = checkersOn(board);
-  if (checkers > checkersTold_) out_ << boardLines(board) << std::flush;
+  if (checkers > checkersTold_) write(boardLines(board));
   checkersTold_ = checkers;
 }
 
 void TextNarrator::line(const std::string& text) {
-  out_ << text << '\n' << std::flush;
+  write(text + '\n');
+}
+
+void TextNarrator::write(const std::string& text) {
+  if (!writeError_) {
+    errno = 0;
+    out_ << text << std::flush;
+    if (out_) return;
+    writeError_ = errno;
+  }
+  throw ProgramStopped{};
 }
 
 }  // namespace zeltivor::text

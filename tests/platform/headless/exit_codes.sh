@@ -86,6 +86,11 @@ done <<'CASES'
 1|1|cannot write the trace: File too large|ulimit -f 1; trap '' XFSZ; "$program" --headless --keys abcdy12345678n --trace >"$work/trace"
 0|0||[ "$(wc -c <"$work/trace")" -eq 1024 ]
 141|0||"$program" --headless --keys abcdy12345678n --trace | (exec 0<&-; sleep 0.5); exit ${PIPESTATUS[0]}
+# Standard output that cannot be written.
+1|1|^zeltivor: cannot write to standard output: No space left on device$|"$program" --help >/dev/full
+1|1|^zeltivor: cannot write to standard output: No space left on device$|"$program" --version >/dev/full
+1|1|^zeltivor: cannot write to standard output: No space left on device$|printf 'abcdy12345678n' | "$program" --text --mute >/dev/full
+1|1|^zeltivor: cannot write to standard output: Bad file descriptor$|printf 'abcdn' | "$program" --text --mute >&-
 CASES
 [ "$failures" -eq 0 ] && echo "all exit codes as expected"
 exit "$failures"

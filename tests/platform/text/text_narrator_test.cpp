@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,40 @@ TEST(TextNarratorTest, BoardLinesPutTheTopRowFirst) {
   EXPECT_TRUE(lines.starts_with("1 2 3 4 5 6 7 8\n. . . . . . . .\n")) << lines;
   EXPECT_TRUE(lines.ends_with("X . . . . . . .\nO . . . . . . X\n")) << lines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 9);
+}
+
+// Standard output on a full disk: every write refused, as write() refuses it.
+class FullDisk final : public std::streambuf {
+ public:
+  int attempts = 0;
+
+ protected:
+  std::streamsize xsputn(const char* /*text*/, std::streamsize /*count*/) override {
+    return refuse();
+  }
+  int_type overflow(int_type /*c*/) override { return refuse(); }
+
+ private:
+  int refuse() {
+    ++attempts;
+    errno = ENOSPC;
+    return 0;
+  }
+};
+
+TEST(TextNarratorTest, AFailedWriteEndsTheRunWithItsReason) {
+  FullDisk disk;
+  std::ostream out(&disk);
+  TextNarrator narrator(out);
+  std::ostringstream trace, errors;
+  Settings settings;
+  settings.keys = "abcdy12345678n";
+  settings.trace = true;
+  headless::playHeadless(settings, {&narrator, nullptr}, {trace, errors});
+  EXPECT_EQ(narrator.writeError(), ENOSPC);
+  EXPECT_EQ(disk.attempts, 1);
+  // Not one key was taken: the run ended at the first title page it could not tell.
+  EXPECT_EQ(trace.str().find("key "), std::string::npos) << trace.str();
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ std::optional<CommandLineError> misplacedOption(const CommandLine& line,
     return CommandLineError{
         "--keys, --keys-file, --trace, --screenshot and --screenshots go with --headless"};
   }
-  if (any(isWindowOnly) &&
-      (line.frontEnd == FrontEndChoice::Headless || line.frontEnd == FrontEndChoice::Terminal)) {
+  if (any(isWindowOnly) && line.frontEnd != FrontEndChoice::Window &&
+      line.frontEnd != FrontEndChoice::Automatic) {
     return CommandLineError{"--square-pixels and --fullscreen go with the window only"};
   }
   if ((given.contains("--mute") || given.contains("--volume")) &&

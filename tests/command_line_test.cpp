@@ -72,11 +72,7 @@ TEST(CommandLineTest, MistakesAreErrors) {
       {"--window", "--window"},
       {"--headless", "--keys", "--trace"},
       {"--headless", "--keys-file"},
-      {"--headless", "--fullscreen"},
-      {"--headless", "--square-pixels"},
       {"--headless", "--mute"},
-      {"--terminal", "--fullscreen"},
-      {"--terminal", "--square-pixels"},
       {"--headless", "--keys", "a", "--keys-file", "f"},
       {"--keys-file", "f"},
       {"--volume"},
@@ -99,6 +95,20 @@ TEST(CommandLineTest, MistakesAreErrors) {
     ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << arguments.front();
     EXPECT_EQ(std::get<CommandLineError>(parsed).message.find('\n'), std::string::npos);
   }
+}
+
+// The window's options mean nothing elsewhere; only where the window may still be chosen
+// (no front end named) are they taken.
+TEST(CommandLineTest, WindowOnlyOptionsAreRefusedWithEveryOtherFrontEnd) {
+  for (const std::string_view frontEnd : {"--terminal", "--text", "--headless"}) {
+    for (const std::string_view option : {"--square-pixels", "--fullscreen"}) {
+      const auto parsed = parse({frontEnd, option});
+      ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << frontEnd << ' ' << option;
+      EXPECT_EQ(std::get<CommandLineError>(parsed).message,
+                "--square-pixels and --fullscreen go with the window only");
+    }
+  }
+  EXPECT_TRUE(std::get<CommandLine>(parse({"--fullscreen", "--square-pixels"})).fullscreen);
 }
 
 TEST(CommandLineTest, KeysComeFromAFileOrStandardInput) {

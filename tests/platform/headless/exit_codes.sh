@@ -52,6 +52,8 @@ done <<'CASES'
 2|1|--headless is silent|"$program" --headless --mute
 2|1|window only|"$program" --terminal --fullscreen
 2|1|window only|"$program" --terminal --square-pixels
+2|1|window only|"$program" --text --fullscreen
+2|1|window only|"$program" --text --square-pixels
 2|1|not both|"$program" --headless --keys a --keys-file "$work/keys"
 2|1|go with --headless|"$program" --terminal --keys-file "$work/keys"
 2|1|^zeltivor: unknown option '--a\\x1b\[31mb\\x07c' \(try --help\)$|"$program" --a$'\e[31m'b$'\a'c

@@ -4,6 +4,8 @@
 #include <optional>
 #include <sstream>
 
+#include "shown_argument.h"
+
 namespace zeltivor::headless {
 
 namespace {
@@ -57,13 +59,6 @@ bool isPrintable(char c) {
 // Longer than any key's name, so that a name cut here is known to be wrong.
 constexpr std::size_t MaximumNameLength = 16;
 
-// A wrong name as a message shows it: printable, since it may hold anything but a brace.
-std::string shownName(const std::string& name) {
-  std::string shown;
-  for (const char c : name) shown += isPrintable(c) ? std::string(1, c) : "?";
-  return shown;
-}
-
 }  // namespace
 
 KeyScriptReader::KeyScriptReader(std::istream& script, LineBreaks lineBreaks)
@@ -93,16 +88,19 @@ std::optional<Key> KeyScriptReader::next() {
   if (c != '{') return ordinaryKey(static_cast<char>(c));
   const std::size_t opened = position_;
   std::string name;
+  bool cut = false;
   for (c = take(); c != '}'; c = take()) {
     if (c == '{' && name.empty()) return ordinaryKey('{');
-    // No key's name is longer; a brace never closed must not make the name grow without end.
-    if (c == End || name.size() == MaximumNameLength) {
-      return fail("unclosed '{' at position " + std::to_string(opened));
+    if (c == End) return fail("unclosed '{' at position " + std::to_string(opened));
+    // No key's name is longer: the rest of a long one is passed over, never kept.
+    if (name.size() == MaximumNameLength) {
+      cut = true;
+    } else {
+      name += static_cast<char>(c);
     }
-    name += static_cast<char>(c);
   }
-  const std::optional<Key> key = keyNamed(name);
-  if (!key) return fail("unknown key name {" + shownName(name) + "}");
+  const std::optional<Key> key = cut ? std::nullopt : keyNamed(name);
+  if (!key) return fail("unknown key name {" + shownArgument(name) + (cut ? "...}" : "}"));
   return key;
 }
 

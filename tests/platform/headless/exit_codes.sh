@@ -40,6 +40,7 @@ done <<'CASES'
 2|1|unknown option '--bogus'|"$program" --bogus
 2|1|bad --keys: unknown key name \{FOO\}|"$program" --headless --keys '{FOO}'
 2|1|unclosed|"$program" --headless --keys 'abc{ENTER'
+2|1|bad --keys: unknown key name \{ABCDEFGHIJKLMNOP\.\.\.\}$|"$program" --headless --keys '{ABCDEFGHIJKLMNOPQRSTUVWXYZ}'
 2|1|--keys needs a value|"$program" --headless --keys
 2|1|go with --headless|"$program" --keys abc
 2|1|choose one of|"$program" --window --terminal

@@ -61,5 +61,24 @@ TEST(KeyScriptTest, BadScriptsAreRejectedWithAMessage) {
   }
 }
 
+TEST(KeyScriptTest, EachMistakeIsNamedForWhatItIs) {
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"{FOO}", "unknown key name {FOO}"},
+      {"{ABCDEFGHIJKLMNOPQRSTUVWXYZ}", "unknown key name {ABCDEFGHIJKLMNOP...}"},
+      {"{ENTER" + std::string(1000, 'R') + "}a", "unknown key name {ENTERRRRRRRRRRRR...}"},
+      {"{A\x1b]0;x\aB}", "unknown key name {A\\x1b]0;x\\x07B}"},
+      {"ab{ENTER", "unclosed '{' at position 3"},
+      {"a{" + std::string(1000, 'X'), "unclosed '{' at position 2"},
+  };
+  for (const auto& test : cases) {
+    const auto parsed = parseKeyScript(test.script);
+    ASSERT_TRUE(std::holds_alternative<KeyScriptError>(parsed)) << test.script;
+    EXPECT_EQ(std::get<KeyScriptError>(parsed).message, test.message);
+  }
+}
+
 }  // namespace
 }  // namespace zeltivor::headless

@@ -16,6 +16,7 @@
 
 #include "platform/posix/terminal_signals.h"
 #include "services/typed_text.h"
+#include "shown_argument.h"
 
 // curses and term.h define these as macros; the names are wanted below as ordinary words.
 #undef columns
@@ -107,25 +108,36 @@ std::string sendable(std::string text) {
   return out;
 }
 
-// Why newterm failed, as far as terminfo can tell.
+// Longer names ncurses refuses as if it had no terminfo database at all.
+constexpr std::size_t LongestTerminalName = 512;
+
+// Why newterm failed, as far as terminfo can tell. The type and the sizes come from the
+// environment: they are shown escaped and cut, as arguments are.
 std::string whyCursesCannotStart(const char* type, int descriptor) {
   const char* given = type != nullptr ? type : std::getenv("TERM");
-  const std::string name = given != nullptr ? given : "";
+  if (given == nullptr) return "TERM is not set, so curses cannot tell what terminal this is";
+  const std::string_view name = given;
+  if (name.empty()) return "TERM is empty, so curses cannot tell what terminal this is";
+  const std::string unknownType = "curses knows no terminal of type '" + shownArgument(name) + "'";
+  if (name.size() > LongestTerminalName) {
+    return unknownType + ": the name is longer than terminfo allows (" +
+           std::to_string(LongestTerminalName) + " characters)";
+  }
   int status = 0;
   TERMINAL* const previous = cur_term;
   const bool known = setupterm(given, descriptor, &status) == OK;
   if (known) del_curterm(cur_term);
   set_curterm(previous);
-  if (name.empty()) return "TERM is not set, so curses cannot tell what terminal this is";
-  if (!known && status == 0) return "curses knows no terminal of type '" + name + "'";
+  if (!known && status == 0) return unknownType;
   if (!known) return "curses found no terminfo database";
   const char* lines = std::getenv("LINES");
   const char* columns = std::getenv("COLUMNS");
   if (lines != nullptr || columns != nullptr) {
-    return std::string("curses cannot set up a screen of LINES=") + (lines ? lines : "(unset)") +
-           " COLUMNS=" + (columns ? columns : "(unset)") + "; unset them or give real sizes";
+    return "curses cannot set up a screen of LINES=" + (lines ? shownArgument(lines) : "(unset)") +
+           " COLUMNS=" + (columns ? shownArgument(columns) : "(unset)") +
+           "; unset them or give real sizes";
   }
-  return "curses cannot set up this terminal of type '" + name + "'";
+  return "curses cannot set up this terminal of type '" + shownArgument(name) + "'";
 }
 
 std::string capability(const char* name) {

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,19 +205,69 @@ TEST_F(CursesTypeTest, OnlyXtermTypesAreAskedToChangeTheirSize) {
   EXPECT_FALSE(open("linux").understandsSizeRequests());
 }
 
-TEST(CursesTerminalTest, SizesCursesRefusesAreNamedAsTheCause) {
+TEST(CursesTerminalTest, SizesCursesRefusesAreNamedAsTheCauseAndShownEscaped) {
+  const struct {
+    const char* lines;
+    const char* columns;
+    std::string named;
+  } cases[] = {
+      {"99999", "99999", "LINES=99999 COLUMNS=99999"},
+      {"\x1b[2J", "99999", "LINES=\\x1b[2J COLUMNS=99999"},
+  };
+  for (const auto& test : cases) {
+    std::FILE* input = std::tmpfile();
+    std::FILE* output = std::tmpfile();
+    setenv("LINES", test.lines, 1);
+    setenv("COLUMNS", test.columns, 1);
+    std::string error;
+    const auto terminal = CursesTerminal::open(input, output, "xterm-256color", error);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    EXPECT_EQ(terminal, nullptr);
+    EXPECT_NE(error.find(test.named), std::string::npos) << error;
+    std::fclose(input);
+    std::fclose(output);
+  }
+}
+
+// Why curses refused to start on a TERM of this value (none: TERM unset).
+std::string refusalFor(const std::optional<std::string>& term) {
+  const char* const kept = std::getenv("TERM");
+  const std::optional<std::string> before = kept ? std::optional<std::string>(kept) : std::nullopt;
+  if (term) {
+    setenv("TERM", term->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
   std::FILE* input = std::tmpfile();
   std::FILE* output = std::tmpfile();
-  setenv("LINES", "99999", 1);
-  setenv("COLUMNS", "99999", 1);
   std::string error;
-  const auto terminal = CursesTerminal::open(input, output, "xterm-256color", error);
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
-  EXPECT_EQ(terminal, nullptr);
-  EXPECT_NE(error.find("LINES=99999 COLUMNS=99999"), std::string::npos) << error;
+  EXPECT_EQ(CursesTerminal::open(input, output, nullptr, error), nullptr);
   std::fclose(input);
   std::fclose(output);
+  if (before) {
+    setenv("TERM", before->c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+  return error;
+}
+
+TEST(CursesTerminalTest, EachBadTermIsNamedForWhatIsWrongWithIt) {
+  const struct {
+    std::optional<std::string> term;
+    std::string message;
+  } cases[] = {
+      {std::nullopt, "TERM is not set, so curses cannot tell what terminal this is"},
+      {"", "TERM is empty, so curses cannot tell what terminal this is"},
+      {"a\x1b]0;title\ab", "curses knows no terminal of type 'a\\x1b]0;title\\x07b'"},
+      {std::string(1000, 'x'), "curses knows no terminal of type '" + std::string(60, 'x') +
+                                   "...': the name is longer than terminfo allows (512 "
+                                   "characters)"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(refusalFor(test.term), test.message) << test.term.value_or("(unset)");
+  }
 }
 
 }  // namespace

@@ -316,7 +316,8 @@ picture=$(compgen -G "$work/pictures/zeltivor-*.png")
   fail "the saved picture is not 320 x 200"
 tm send-keys -t "$session" C-c
 check_given_back 130
-check_messages "^zeltivor: saved the picture as $picture\$"
+# A long path is cut at its start: the folder's end and the file's name are always told.
+check_messages "^zeltivor: saved the picture as (\\.\\.\\.)?.*/pictures/${picture##*/}\$"
 pass "F12 saved a 320 x 200 picture and said where once the terminal was given back"
 
 # --- The terminal lost without a SIGHUP (the game in a session of its own), while the "too

@@ -188,7 +188,7 @@ xdotool key F12 || fail "xdotool could not type"
 saved() { compgen -G "$work/home/Pictures/*.png" >/dev/null; }
 wait_for 5 saved || fail "F12 saved no picture in ~/Pictures"
 shot=$(compgen -G "$work/home/Pictures/*.png" | head -n 1)
-grep -qF "$shot" "$work/zeltivor.log" || fail "F12 did not say where it saved the picture"
+grep -qF "Pictures/${shot##*/}" "$work/zeltivor.log" || fail "F12 did not say where it saved the picture"
 [[ $(identify -format '%wx%h' "$shot") == 320x200 ]] || fail "the saved picture is not 320 x 200"
 same_picture "$work/title.png" "$shot" || same_picture "$work/title-other-palette.png" "$shot" ||
   fail "the saved picture $shot is not the title page"
@@ -245,9 +245,16 @@ for options in "" "--window"; do
   [[ $lines == 1 ]] || fail "'zeltivor $options' without a display wrote $lines lines, one expected"
   grep -q 'display' "$work/zeltivor.log" || fail "'zeltivor $options' did not say that there is no display"
 done
-DISPLAY=:9876 "$zeltivor" --window </dev/null >"$work/out.txt" 2>"$work/zeltivor.log"
-code=$?
-((code == 1)) && [[ $(grep -c "^zeltivor: " "$work/zeltivor.log") == 1 ]] && grep -q 'DISPLAY=:9876' "$work/zeltivor.log" ||
-  fail "a display that cannot be opened is not named in one line: $(cat "$work/zeltivor.log")"
+# A display that cannot be opened is named, as arguments are shown: a terminal would obey the
+# escape sequences of a name taken raw from the environment. Each DISPLAY, then how it is shown.
+displays=(":9876" ":9876" $'\e]0;title\a:9876' '\x1b]0;title\x07:9876')
+for ((i = 0; i < ${#displays[@]}; i += 2)); do
+  DISPLAY=${displays[i]} "$zeltivor" --window </dev/null >"$work/out.txt" 2>"$work/zeltivor.log"
+  code=$?
+  ((code == 1)) && [[ $(grep -c "^zeltivor: " "$work/zeltivor.log") == 1 ]] &&
+    grep -qF "DISPLAY=${displays[i + 1]} " "$work/zeltivor.log" &&
+    ! LC_ALL=C grep -q '[[:cntrl:]]' "$work/zeltivor.log" ||
+    fail "a display that cannot be opened is not named in one line: $(cat -v "$work/zeltivor.log")"
+done
 
 echo "window end-to-end: all checks passed"

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "shown_argument.h"
+
 namespace zeltivor {
 
 namespace {
@@ -34,7 +36,7 @@ std::optional<std::string> alsaPlaybackRefusal() {
     close(pcm);
     return std::nullopt;
   }
-  return std::string("ALSA cannot open ") + name + ": " + describe(error);
+  return "ALSA cannot open " + shownArgument(name) + ": " + describe(error);
 }
 
 }  // namespace zeltivor

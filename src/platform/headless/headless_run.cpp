@@ -119,10 +119,10 @@ std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
   static const std::regex Picture("[0-9]{4,}\\.png");
   for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
     if (std::regex_match(entry.path().filename().string(), Picture)) {
-      return StartFailure{"--screenshots " + shownPath(folder) +
-                              " already holds pictures such as " +
-                              entry.path().filename().string() + "; give a folder without them",
-                          UsageError};
+      return StartFailure{
+          "--screenshots " + shownPath(folder) + " already holds pictures such as " +
+              shownArgument(entry.path().filename().string()) + "; give a folder without them",
+          UsageError};
     }
   }
   if (failure) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/picture/png_writer.h"
+#include "shown_argument.h"
 
 namespace zeltivor {
 
@@ -78,7 +79,7 @@ SavedPicture savePictureInPicturesFolder(const Screen& screen) {
 
 std::string savedPictureMessage(const SavedPicture& saved) {
   if (!saved.error.empty()) return "zeltivor: picture not saved: " + saved.error + '\n';
-  return "zeltivor: saved the picture as " + saved.path.string() + '\n';
+  return "zeltivor: saved the picture as " + shownPath(saved.path.string()) + '\n';
 }
 
 }  // namespace zeltivor

@@ -16,6 +16,7 @@
 #include "platform/sdl/window_event_loop.h"
 #include "platform/sdl/window_platform.h"
 #include "services/timeline.h"
+#include "shown_argument.h"
 
 namespace zeltivor::sdl {
 
@@ -125,7 +126,7 @@ class VideoSubsystem {
   static std::string withDisplayName(const std::string& reason) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return reason + "; DISPLAY is not set";
-    return reason + "; the display DISPLAY=" + display + " could not be opened";
+    return reason + "; the display DISPLAY=" + shownArgument(display) + " could not be opened";
   }
 
   bool ready_;

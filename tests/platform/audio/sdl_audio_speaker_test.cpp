@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/alsa_playback.h"
 #include "platform/audio/sound_analysis.h"
 #include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
@@ -298,6 +299,15 @@ TEST_F(AlsaConfigured, WithoutADeviceAndNoDriverNamedALSAsDriverNeverStarts) {
   }
   speaker.reset();
   EXPECT_FALSE(threads.names().contains(AlsaScanThread));
+}
+
+TEST_F(AlsaConfigured, ADeviceNamedInTheEnvironmentIsShownEscaped) {
+  configure("type hw card 31", "alsa");
+  setenv("AUDIODEV", "x\x1b]0;title\a", 1);
+  const std::optional<std::string> refusal = alsaPlaybackRefusal();
+  unsetenv("AUDIODEV");
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->rfind("ALSA cannot open x\\x1b]0;title\\x07: ", 0), 0u) << *refusal;
 }
 
 }  // namespace

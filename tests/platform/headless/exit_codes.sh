@@ -30,6 +30,7 @@ expect() {
 }
 
 mkdir -p "$work/old-run" && touch "$work/old-run/0001.png"
+mkdir -p "$work/long-run" && touch "$work/long-run/$(printf '1%.0s' {1..100}).png"
 printf 'abcdy1234\n5678n\n' >"$work/keys"
 
 while IFS='|' read -r want lines pattern command; do
@@ -80,6 +81,7 @@ done <<'CASES'
 1|1|cannot write /dev/full: No space left on device|"$program" --headless --keys a --screenshot /dev/full
 0|0||[ -c /dev/full ]
 2|1|already holds pictures such as 0001.png|"$program" --headless --keys abcdn --screenshots "$work/old-run"
+2|1|already holds pictures such as 1{60}\.\.\.; give|"$program" --headless --keys abcdn --screenshots "$work/long-run"
 1|2|0001.png: File too large \(and 5 more pictures\)|ulimit -f 0; trap '' XFSZ; "$program" --headless --keys abcdn --screenshots "$work/full" --screenshot "$work/end.png"
 0|0||[ -z "$(ls -A "$work/full")" ] && [ ! -e "$work/end.png" ]
 # A trace that cannot be written.

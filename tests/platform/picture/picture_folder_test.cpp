@@ -100,13 +100,28 @@ TEST_F(PicturesFolder, EachSavedPictureGetsANameOfItsOwnAndSaysWhere) {
   EXPECT_NE(first.path, second.path);
   EXPECT_EQ(first.path.parent_path(), home_);
   EXPECT_TRUE(fs::exists(first.path) && fs::exists(second.path));
-  EXPECT_EQ(savedPictureMessage(first),
-            "zeltivor: saved the picture as " + first.path.string() + "\n");
+  const std::string message = savedPictureMessage(first);
+  EXPECT_TRUE(message.starts_with("zeltivor: saved the picture as ")) << message;
+  EXPECT_TRUE(message.ends_with(first.path.filename().string() + "\n")) << message;
 }
 
-TEST(SavedPictureMessage, SaysWhyAPictureWasNotSaved) {
-  EXPECT_EQ(savedPictureMessage({"/nowhere/a.png", "cannot write /nowhere/a.png: No such file"}),
-            "zeltivor: picture not saved: cannot write /nowhere/a.png: No such file\n");
+// The folder comes from the environment: what a terminal would obey is shown escaped, and a
+// long path is cut at its start, where the file is not named.
+TEST(SavedPictureMessage, SaysWhereOrWhyNotAsATerminalCanShowIt) {
+  const struct {
+    SavedPicture saved;
+    std::string message;
+  } cases[] = {
+      {{"/home/ann/Pictures/zeltivor-1.png", ""},
+       "zeltivor: saved the picture as /home/ann/Pictures/zeltivor-1.png\n"},
+      {{"/tmp/a\x1b]0;title\a/zeltivor-1.png", ""},
+       "zeltivor: saved the picture as /tmp/a\\x1b]0;title\\x07/zeltivor-1.png\n"},
+      {{"/" + std::string(100, 'd') + "/zeltivor-1.png", ""},
+       "zeltivor: saved the picture as ..." + std::string(45, 'd') + "/zeltivor-1.png\n"},
+      {{"/nowhere/a.png", "cannot write /nowhere/a.png: No such file"},
+       "zeltivor: picture not saved: cannot write /nowhere/a.png: No such file\n"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(savedPictureMessage(test.saved), test.message);
 }
 
 }  // namespace

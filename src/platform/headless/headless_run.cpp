@@ -19,6 +19,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/picture/png_writer.h"
+#include "platform/posix/folder_lock.h"
 #include "shown_argument.h"
 
 namespace zeltivor::headless {
@@ -108,13 +109,23 @@ std::variant<KeySource, StartFailure> keySource(const Settings& settings) {
   return typedAhead(std::move(std::get<std::vector<Key>>(parsed)));
 }
 
-// The folder for --screenshots, made if need be; pictures of an earlier run in it would mix
-// with this one's.
-std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
+// The folder for --screenshots, made if need be and claimed for this run: pictures of an
+// earlier run in it, or of one going on, would mix with this one's.
+std::variant<posix::FolderLock, StartFailure> claimScreenshotFolder(const std::string& folder) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
   if (failure) {
     return StartFailure{"cannot make " + shownPath(folder) + ": " + failure.message(), Failure};
+  }
+  auto claimed = posix::FolderLock::claim(folder);
+  if (const int* error = std::get_if<int>(&claimed)) {
+    if (*error == EWOULDBLOCK) {
+      return StartFailure{"--screenshots " + shownPath(folder) +
+                              " is in use by another run; give each run a folder of its own",
+                          Failure};
+    }
+    return StartFailure{"cannot claim " + shownPath(folder) + ": " + std::strerror(*error),
+                        Failure};
   }
   static const std::regex Picture("[0-9]{4,}\\.png");
   for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
@@ -128,7 +139,7 @@ std::optional<StartFailure> prepareScreenshotFolder(const std::string& folder) {
   if (failure) {
     return StartFailure{"cannot read " + shownPath(folder) + ": " + failure.message(), Failure};
   }
-  return std::nullopt;
+  return std::move(std::get<posix::FolderLock>(claimed));
 }
 
 bool standardOutputIsOpen() {
@@ -153,11 +164,14 @@ int playHeadless(const Settings& settings, const Session& session, const Console
     }
     script.emplace(std::move(std::get<KeySource>(keys)));
   }
+  std::optional<posix::FolderLock> screenshotFolder;
   if (settings.screenshotFolder) {
-    if (const auto failure = prepareScreenshotFolder(*settings.screenshotFolder)) {
+    auto claimed = claimScreenshotFolder(*settings.screenshotFolder);
+    if (const auto* failure = std::get_if<StartFailure>(&claimed)) {
       errors << "zeltivor: " << failure->message << '\n';
       return failure->exitCode;
     }
+    screenshotFolder.emplace(std::move(std::get<posix::FolderLock>(claimed)));
   }
   HeadlessPlatform platform({settings.trace ? &console.out : nullptr, settings.screenshotFolder});
   RunObservers observers;

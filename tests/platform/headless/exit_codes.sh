@@ -32,6 +32,8 @@ expect() {
 mkdir -p "$work/old-run" && touch "$work/old-run/0001.png"
 mkdir -p "$work/long-run" && touch "$work/long-run/$(printf '1%.0s' {1..100}).png"
 printf 'abcdy1234\n5678n\n' >"$work/keys"
+printf 'abcdn%s' "$(printf '9%.0s' {1..10000})" >"$work/many-keys"
+mkfifo "$work/held-trace"
 
 while IFS='|' read -r want lines pattern command; do
   [ -n "$want" ] && [ "${want:0:1}" != "#" ] || continue
@@ -84,6 +86,9 @@ done <<'CASES'
 2|1|already holds pictures such as 1{60}\.\.\.; give|"$program" --headless --keys abcdn --screenshots "$work/long-run"
 1|2|0001.png: File too large \(and 5 more pictures\)|ulimit -f 0; trap '' XFSZ; "$program" --headless --keys abcdn --screenshots "$work/full" --screenshot "$work/end.png"
 0|0||[ -z "$(ls -A "$work/full")" ] && [ ! -e "$work/end.png" ]
+# Two runs at once into one folder: the first holds it (its trace held up in a pipe nobody
+# reads) while the second is refused.
+1|1|--screenshots .*/shared is in use by another run|"$program" --headless --keys-file "$work/many-keys" --trace --screenshots "$work/shared" >"$work/held-trace" & exec 3<"$work/held-trace"; until [ -e "$work/shared/0001.png" ]; do sleep 0.01; done; "$program" --headless --keys abcdn --screenshots "$work/shared"; status=$?; kill $!; wait; exit $status
 # A trace that cannot be written.
 1|1|cannot write the trace: No space left on device|"$program" --headless --keys abcdy12345678n --trace >/dev/full
 1|1|cannot write the trace: standard output is closed|"$program" --headless --keys abcdn --trace >&-

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/folder_lock.h"
 #include "services/palette.h"
 #include "support/file_size_limit.h"
+#include "support/scratch_folder.h"
 
 namespace zeltivor::headless {
 namespace {
@@ -85,18 +87,7 @@ RgbPicture readPng(const fs::path& path) {
   return picture;
 }
 
-class ScratchFolder : public ::testing::Test {
- protected:
-  ScratchFolder()
-      : folder(fs::temp_directory_path() /
-               ("zeltivor-headless-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  ~ScratchFolder() override { fs::remove_all(folder); }
-  fs::path folder;
-};
+using testing::ScratchFolder;
 
 TEST(HeadlessTraceTest, WaitsKeysRowsTonesAndTheEndAreTraced) {
   const Outcome run = traced("{F1}{{{ENTER}{ESC}n");
@@ -262,6 +253,16 @@ TEST_F(ScratchFolder, AScreenshotFolderWithPicturesOfAnEarlierRunIsRefused) {
       EXPECT_EQ(filesIn(folder / "shots").size(), 1u) << test.file;
     }
   }
+}
+
+// Two runs at once into one folder would write over each other's pictures.
+TEST_F(ScratchFolder, AScreenshotFolderInUseByAnotherRunIsRefused) {
+  const auto other = posix::FolderLock::claim(folder.string());
+  ASSERT_TRUE(std::holds_alternative<posix::FolderLock>(other));
+  const Outcome run = runWith({"abcdn", {}, false, {}, folder.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("is in use by another run"), std::string::npos) << run.errors;
+  EXPECT_TRUE(filesIn(folder).empty());
 }
 
 struct KeyFileCase {

@@ -1,0 +1,32 @@
+#include "platform/posix/folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace zeltivor::posix {
+
+std::variant<FolderLock, int> FolderLock::claim(const std::string& folder) {
+  // The folder itself is locked, not a file in it: nothing is left in it afterwards.
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    return error;
+  }
+  return FolderLock(descriptor);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FolderLock::~FolderLock() {
+  // Closing the folder's only descriptor lets the lock go.
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+}  // namespace zeltivor::posix

@@ -49,8 +49,9 @@ const std::string_view UsageText =
     "\n"
     "Exit status: 0 when the game ends, 1 when it fails (no display or terminal, a\n"
     "picture, the trace or standard output not written, a replay that differs from\n"
-    "its record), 2 for a mistake on the command line or in the keys, 128 + N when\n"
-    "signal N ends it (130 for Ctrl+C).\n"
+    "its record), 2 for a mistake on the command line or in the keys, 3 when a game\n"
+    "was played but could not be written to the --record file, 128 + N when signal N\n"
+    "ends it (130 for Ctrl+C).\n"
     "In the window and the terminal F12 saves the picture in the pictures folder.\n";
 
 namespace {

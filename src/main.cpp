@@ -85,6 +85,9 @@ int playWith(const Settings& settings, const Console& console) {
   if (status == zeltivor::ExitStatus::Ended && records.replayStrayed()) {
     return zeltivor::ExitStatus::Failed;
   }
+  if (status == zeltivor::ExitStatus::Ended && records.gameNotRecorded()) {
+    return zeltivor::ExitStatus::NotRecorded;
+  }
   return status;
 }
 

@@ -53,6 +53,8 @@ namespace ExitStatus {
 inline constexpr int Ended = 0;       // the game ended, or its keys ran out
 inline constexpr int Failed = 1;      // something could not be done: said in one line
 inline constexpr int UsageError = 2;  // a mistake on the command line or in the keys
+// A game was played but could not be written to the record file; the message said why.
+inline constexpr int NotRecorded = 3;
 }  // namespace ExitStatus
 
 }  // namespace zeltivor

@@ -2,16 +2,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace zeltivor::records {
 
+namespace {
+
+// Takes back what a failed write added: the file cut to the size it had, or gone if it was new.
+std::error_code undoAppend(const std::string& path, bool existed, std::uintmax_t size) {
+  std::error_code error;
+  if (existed) {
+    std::filesystem::resize_file(path, size, error);
+  } else {
+    std::filesystem::remove(path, error);
+  }
+  return error;
+}
+
+}  // namespace
+
 std::optional<std::string> appendRecord(const std::string& path, const GameRecord& record) {
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(path, ignored);
+  const std::uintmax_t sizeBefore = existed ? std::filesystem::file_size(path, ignored) : 0;
+  const std::string text = formatRecord(record);
+  const std::string failure = "cannot write the game record to " + path + ": ";
   std::ofstream file(path, std::ios::app | std::ios::binary);
-  file << formatRecord(record);
-  file.flush();
-  if (!file) return "cannot write the game record to " + path + ": " + std::strerror(errno);
-  return std::nullopt;
+  if (!file) return failure + std::strerror(errno);
+  file << text;
+  file.close();
+  if (!file.fail()) return std::nullopt;
+  const int writeError = errno;
+  if (const std::error_code undo = undoAppend(path, existed, sizeBefore)) {
+    return failure + std::strerror(writeError) +
+           "; and the part written could not be taken back (" + undo.message() + ")";
+  }
+  return failure + std::strerror(writeError);
 }
 
 std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game) {

@@ -8,8 +8,9 @@
 
 namespace zeltivor::records {
 
-// Appends one game to a record file, making the file if there is none. An error message if it
-// could not be written.
+// Appends one game to a record file, making the file if there is none, on a line of its own.
+// The game is written whole or not at all: when any of it cannot be written, the file is cut
+// back to what it was. An error message if it could not be written.
 std::optional<std::string> appendRecord(const std::string& path, const GameRecord& record);
 
 // Game number `game` (from 1) of a record file, or a one-line message that names the file and

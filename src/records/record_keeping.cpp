@@ -15,9 +15,10 @@ RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
   if (settings.recordFile) {
     // A game that cannot be written is said once a game; play goes on.
     recorder_.emplace(settings.program, todaysDate(),
-                      [path = *settings.recordFile, &diagnostics](const GameRecord& game) {
+                      [this, path = *settings.recordFile, &diagnostics](const GameRecord& game) {
                         if (auto error = appendRecord(path, game)) {
                           diagnostics << "zeltivor: " << *error << '\n';
+                          ++gamesNotRecorded_;
                         }
                       });
     watchers_.add(&*recorder_);

@@ -32,12 +32,15 @@ class RecordKeeping {
   Session session();
   // Whether a replay went other than its record said: the program then ends with a failure.
   bool replayStrayed() const { return replay_ && !replay_->faithful(); }
+  // Whether a finished game could not be written to the record file.
+  bool gameNotRecorded() const { return gamesNotRecorded_ > 0; }
 
  private:
   std::optional<GameRecorder> recorder_;
   std::optional<RecordReplay> replay_;
   std::optional<PacedReplay> feed_;
   RunObservers watchers_;
+  int gamesNotRecorded_ = 0;
 };
 
 // Today's date as a record gives it, YYYY-MM-DD in local time.

@@ -57,5 +57,21 @@ expect 2 "--game goes with --replay" "$program" --headless --game 2
 expect 2 "no --keys" "$program" --headless --replay "$work/games.txt" --keys abc
 expect 1 "move 2: the computer plays column 7, the record has column 3" \
   "$program" --headless --replay "$work/other-reply.txt"
+
+# A game that cannot be written whole leaves the file as it was, and the exit status says so.
+# A file size limit stands in for a full disk: 50 bytes of the game fit, the rest does not.
+one_game='abcdy772117854151226n'
+cp "$work/games.txt" "$work/full.txt"
+head -c $((2048 - 50 - $(wc -c <"$work/full.txt"))) /dev/zero | tr '\0' '\n' >>"$work/full.txt"
+cp "$work/full.txt" "$work/full-before.txt"
+expect 3 "cannot write the game record to .*/full.txt: File too large" bash -c \
+  'ulimit -f 2; trap "" XFSZ; exec "$0" --headless --keys "$1" --record "$2"' \
+  "$program" "$one_game" "$work/full.txt"
+cmp -s "$work/full.txt" "$work/full-before.txt" || fail "a failed write left part of a game"
+expect 3 "cannot write the game record" bash -c \
+  'ulimit -f 0; trap "" XFSZ; exec "$0" --headless --keys "$1" --record "$2"' \
+  "$program" "$one_game" "$work/new.txt"
+[ ! -s "$work/new.txt" ] || fail "a failed write into a new file left part of a game"
+
 [ "$failures" -eq 0 ] && echo "records and replays as expected"
 exit "$failures"

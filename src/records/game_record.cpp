@@ -15,6 +15,7 @@ namespace zeltivor::records {
 namespace {
 
 constexpr std::size_t MoveTextWidth = 79;
+constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
 // A token of the record as an error message shows it.
 std::string quoted(std::string_view token) {
@@ -126,7 +127,8 @@ class LineReader {
       line.push_back(character);
     }
     if (!any) return std::optional<std::string>{};
-    ++number_;
+    // Some editors begin a text file with the byte-order mark of UTF-8.
+    if (++number_ == 1 && line.starts_with(ByteOrderMark)) line.erase(0, ByteOrderMark.size());
     return std::optional<std::string>{std::move(line)};
   }
 

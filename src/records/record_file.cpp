@@ -10,6 +10,16 @@ namespace zeltivor::records {
 
 namespace {
 
+// Whether the last of the file's `size` bytes is other than a line break: a game appended
+// there would join that line.
+bool endsInsideALine(const std::string& path, std::uintmax_t size) {
+  if (size == 0) return false;
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(-1, std::ios::end);
+  char last = '\n';
+  return file.get(last) && last != '\n';
+}
+
 // Takes back what a failed write added: the file cut to the size it had, or gone if it was new.
 std::error_code undoAppend(const std::string& path, bool existed, std::uintmax_t size) {
   std::error_code error;
@@ -27,7 +37,7 @@ std::optional<std::string> appendRecord(const std::string& path, const GameRecor
   std::error_code ignored;
   const bool existed = std::filesystem::exists(path, ignored);
   const std::uintmax_t sizeBefore = existed ? std::filesystem::file_size(path, ignored) : 0;
-  const std::string text = formatRecord(record);
+  const std::string text = (endsInsideALine(path, sizeBefore) ? "\n" : "") + formatRecord(record);
   const std::string failure = "cannot write the game record to " + path + ": ";
   std::ofstream file(path, std::ios::app | std::ios::binary);
   if (!file) return failure + std::strerror(errno);

@@ -87,6 +87,14 @@ TEST(RecordFormatTest, ReadsMovesSpreadOverLinesAndSpacesAsAPersonMightWriteThem
   EXPECT_EQ(games[0].columns, humanWinsInSeven().columns);
 }
 
+TEST(RecordFormatTest, AByteOrderMarkBeginningTheFileIsNoPartOfTheFirstTag) {
+  const auto read_back = read("\xef\xbb\xbf" + formatRecord(humanWinsInSeven()));
+  ASSERT_TRUE(std::holds_alternative<std::vector<GameRecord>>(read_back))
+      << std::get<RecordError>(read_back).message;
+  EXPECT_EQ(std::get<std::vector<GameRecord>>(read_back),
+            std::vector<GameRecord>{humanWinsInSeven()});
+}
+
 struct Damage {
   std::string text;
   int line;

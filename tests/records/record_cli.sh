@@ -73,5 +73,18 @@ expect 3 "cannot write the game record" bash -c \
   "$program" "$one_game" "$work/new.txt"
 [ ! -s "$work/new.txt" ] || fail "a failed write into a new file left part of a game"
 
+# Appending to a file that does not end with a line break starts a new line.
+printf '%s' "$(cat "$work/games.txt")" >"$work/no-newline.txt"
+"$program" --headless --keys "$one_game" --record "$work/no-newline.txt" >/dev/null ||
+  fail "recording after a missing line break exited $?"
+"$program" --headless --replay "$work/no-newline.txt" --game 4 --trace >"$work/replayed4" ||
+  fail "the game after a missing line break does not replay"
+cmp -s "$work/replayed4" "$work/replayed" || fail "the game after a missing line break differs"
+# A file saved by an editor that begins it with a byte-order mark reads as well.
+{ printf '\xef\xbb\xbf'; cat "$work/games.txt"; } >"$work/bom.txt"
+"$program" --headless --replay "$work/bom.txt" --trace >"$work/replayed-bom" ||
+  fail "a file that begins with a byte-order mark does not replay"
+cmp -s "$work/replayed-bom" "$work/replayed" || fail "the replay after a byte-order mark differs"
+
 [ "$failures" -eq 0 ] && echo "records and replays as expected"
 exit "$failures"

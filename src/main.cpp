@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "output_file.h"
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
 #include "platform/speech/speech_dispatcher.h"
@@ -55,6 +56,12 @@ int play(const Settings& settings, const Session& session, const Console& consol
 
 // The run the settings ask for, with its records and speech; the exit status.
 int playWith(const Settings& settings, const Console& console) {
+  if (settings.recordFile) {
+    if (auto refusal = zeltivor::refusedOutputFile("--record", *settings.recordFile)) {
+      console.diagnostics << "zeltivor: " << *refusal << '\n';
+      return zeltivor::ExitStatus::UsageError;
+    }
+  }
   std::optional<zeltivor::records::GameRecord> replay;
   if (settings.replayFile) {
     auto loaded = zeltivor::records::loadRecordedGame(*settings.replayFile, settings.replayGame);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "output_file.h"
+
 namespace zeltivor::records {
 
 namespace {
@@ -34,6 +36,10 @@ std::error_code undoAppend(const std::string& path, bool existed, std::uintmax_t
 }  // namespace
 
 std::optional<std::string> appendRecord(const std::string& path, const GameRecord& record) {
+  // Refused before play; looked at again because opening a pipe that appeared since would wait.
+  if (auto refusal = refusedOutputFile("--record", path)) {
+    return "cannot write the game record: " + *refusal;
+  }
   std::error_code ignored;
   const bool existed = std::filesystem::exists(path, ignored);
   const std::uintmax_t sizeBefore = existed ? std::filesystem::file_size(path, ignored) : 0;

@@ -73,6 +73,15 @@ expect 3 "cannot write the game record" bash -c \
   "$program" "$one_game" "$work/new.txt"
 [ ! -s "$work/new.txt" ] || fail "a failed write into a new file left part of a game"
 
+# What cannot take a game whole is refused before play, at once: nothing is played.
+mkdir "$work/folder"
+mkfifo "$work/fifo"
+for refused in "$work/folder:is a folder" /dev/full:"is a device" "$work/fifo:is a pipe" \
+  ":needs a file name"; do
+  expect 2 "^zeltivor: --record ${refused%%:*} ?${refused#*:}" \
+    timeout 10 "$program" --headless --keys "$one_game" --record "${refused%%:*}"
+done
+
 # Appending to a file that does not end with a line break starts a new line.
 printf '%s' "$(cat "$work/games.txt")" >"$work/no-newline.txt"
 "$program" --headless --keys "$one_game" --record "$work/no-newline.txt" >/dev/null ||

@@ -16,6 +16,7 @@
 
 #include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
+#include "output_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "platform/picture/png_writer.h"
@@ -163,6 +164,12 @@ int playHeadless(const Settings& settings, const Session& session, const Console
       return failure->exitCode;
     }
     script.emplace(std::move(std::get<KeySource>(keys)));
+  }
+  if (settings.screenshot) {
+    if (const auto refusal = refusedOutputFile("--screenshot", *settings.screenshot)) {
+      errors << "zeltivor: " << *refusal << '\n';
+      return UsageError;
+    }
   }
   std::optional<posix::FolderLock> screenshotFolder;
   if (settings.screenshotFolder) {

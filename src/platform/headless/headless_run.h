@@ -7,9 +7,9 @@ namespace zeltivor::headless {
 
 // Plays the whole game headless, on virtual time, from the settings' key script (or the
 // session's feed, a replay), tracing to the console's output. Returns the exit status: 0 when
-// the run ends (the program exited or the keys ran out), 2 for a bad key script or a
-// --screenshots folder that holds pictures already, 1 when the keys, a picture or the trace
-// could not be read or written.
+// the run ends (the program exited or the keys ran out), 2 for a bad key script, a --screenshot
+// that is not a regular file or a --screenshots folder that holds pictures already, 1 when the
+// keys, a picture or the trace could not be read or written.
 int playHeadless(const Settings& settings, const Session& session, const Console& console);
 
 }  // namespace zeltivor::headless

@@ -80,8 +80,9 @@ done <<'CASES'
 2|1|bad --keys-file: unknown key name \{NOPE\}|printf 'ab{NOPE}' | "$program" --headless --keys-file - --trace
 # Pictures that cannot be written.
 1|1|cannot write /nonexistent/folder/x.png|"$program" --headless --keys 'a' --screenshot /nonexistent/folder/x.png
-1|1|cannot write /dev/full: No space left on device|"$program" --headless --keys a --screenshot /dev/full
-0|0||[ -c /dev/full ]
+2|1|--screenshot /dev/full is a device, not a regular file|"$program" --headless --keys a --screenshot /dev/full
+2|1|--screenshot .*/pipe is a pipe|mkfifo "$work/pipe"; timeout 10 "$program" --headless --keys a --screenshot "$work/pipe"
+2|1|--screenshot needs a file name|"$program" --headless --keys a --screenshot ''
 2|1|already holds pictures such as 0001.png|"$program" --headless --keys abcdn --screenshots "$work/old-run"
 2|1|already holds pictures such as 1{60}\.\.\.; give|"$program" --headless --keys abcdn --screenshots "$work/long-run"
 1|2|0001.png: File too large \(and 5 more pictures\)|ulimit -f 0; trap '' XFSZ; "$program" --headless --keys abcdn --screenshots "$work/full" --screenshot "$work/end.png"

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the game record reader. Whatever it accepts must write and read back
-// as the same games, and its first game must play back headless to an end without a crash;
-// whatever it refuses must be refused with a line number and a one-line message.
+// Feeds arbitrary bytes to the game record reader, game by game to the end. The games it accepts
+// must write and read back as the same games, and the first must play back headless to an end
+// without a crash; each damaged game must be told with a line number, in the order of the
+// file, and a one-line message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,18 +27,31 @@ void require(bool holds, const char* what) {
   std::abort();
 }
 
-std::variant<std::vector<GameRecord>, RecordError> readText(const std::string& text) {
+std::vector<RecordReader::Entry> readText(const std::string& text) {
   std::istringstream in(text);
-  return readRecords(in);
+  RecordReader reader(in);
+  std::vector<RecordReader::Entry> entries;
+  while (auto entry = reader.next()) entries.push_back(std::move(*entry));
+  return entries;
+}
+
+void checkFault(const RecordError& error, std::uint64_t previousLine) {
+  require(error.line >= 1, "an error without a line");
+  require(error.line >= previousLine, "an error before the line of the entry before it");
+  require(!error.message.empty() && error.message.find('\n') == std::string::npos,
+          "an error message that is not one line");
 }
 
 void checkRoundTrip(const std::vector<GameRecord>& games) {
   std::string text;
   for (const GameRecord& game : games) text += formatRecord(game);
-  const auto again = readText(text);
-  const auto* reread = std::get_if<std::vector<GameRecord>>(&again);
-  require(reread != nullptr, "a record as written is refused by the reader");
-  require(*reread == games, "a record reads back other than it was written");
+  std::vector<GameRecord> reread;
+  for (auto& entry : readText(text)) {
+    const auto* game = std::get_if<GameRecord>(&entry);
+    require(game != nullptr, "a record as written is refused by the reader");
+    reread.push_back(*game);
+  }
+  require(reread == games, "a record reads back other than it was written");
 }
 
 void checkPlayback(const GameRecord& game) {
@@ -68,16 +82,17 @@ void checkPlayback(const GameRecord& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zeltivor::records;
-  const auto read = readText(std::string(reinterpret_cast<const char*>(data), size));
-  if (const auto* error = std::get_if<RecordError>(&read)) {
-    require(error->line >= 1, "an error without a line");
-    require(!error->message.empty() && error->message.find('\n') == std::string::npos,
-            "an error message that is not one line");
-    return 0;
+  std::vector<GameRecord> games;
+  std::uint64_t lastFaultLine = 0;
+  for (auto& entry : readText(std::string(reinterpret_cast<const char*>(data), size))) {
+    if (const auto* error = std::get_if<RecordError>(&entry)) {
+      checkFault(*error, lastFaultLine);
+      lastFaultLine = error->line;
+    } else {
+      games.push_back(std::move(std::get<GameRecord>(entry)));
+    }
   }
-  const auto& games = std::get<std::vector<GameRecord>>(read);
-  require(!games.empty(), "a file read without a game");
   checkRoundTrip(games);
-  checkPlayback(games.front());
+  if (!games.empty()) checkPlayback(games.front());
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -93,8 +94,8 @@ std::optional<CommandLineError> misplacedOption(const CommandLine& line,
   return std::nullopt;
 }
 
-// More games than a record file may hold (it is at most 16 MiB).
-constexpr int MostGamesOfAFile = 999'999;
+// A record file may be of any length: a game number is bounded only by the number type.
+constexpr int MostGamesOfAFile = std::numeric_limits<int>::max();
 
 // A whole number from `lowest` to `highest`, written in decimal digits and nothing else.
 std::optional<int> parseWholeNumber(std::string_view text, int lowest, int highest) {

@@ -64,7 +64,8 @@ int playWith(const Settings& settings, const Console& console) {
   }
   std::optional<zeltivor::records::GameRecord> replay;
   if (settings.replayFile) {
-    auto loaded = zeltivor::records::loadRecordedGame(*settings.replayFile, settings.replayGame);
+    auto loaded = zeltivor::records::loadRecordedGame(*settings.replayFile, settings.replayGame,
+                                                      console.diagnostics);
     if (const auto* error = std::get_if<std::string>(&loaded)) {
       console.diagnostics << "zeltivor: " << *error << '\n';
       return zeltivor::ExitStatus::UsageError;

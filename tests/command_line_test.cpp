@@ -86,7 +86,7 @@ TEST(CommandLineTest, MistakesAreErrors) {
       {"--game", "2"},
       {"--replay", "f", "--game", "0"},
       {"--replay", "f", "--game", "-1"},
-      {"--replay", "f", "--game", "9999999"},
+      {"--replay", "f", "--game", "2147483648"},
       {"--replay", "f", "--game", ""},
       {"--headless", "--replay", "f", "--keys", "abc"},
       {"--headless", "--replay", "f", "--keys-file", "keys.txt"}};

@@ -56,6 +56,7 @@ struct TagRule {
   std::optional<std::string> (*apply)(GameRecord& game, std::string_view value);
 };
 
+constexpr std::size_t ProgramTag = 0;
 const std::array<TagRule, 5> TagRules{{
     {"Program",
      [](GameRecord& game, std::string_view value) -> std::optional<std::string> {
@@ -101,85 +102,135 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Reads the input a line at a time within the limits on line length and file size.
-class LineReader {
- public:
-  explicit LineReader(std::istream& in) : in_(in) {}
-
-  // The next line, nullopt at the end of the input, or a fault.
-  std::variant<std::optional<std::string>, RecordError> next() {
-    std::string line;
-    char character = 0;
-    bool any = false;
-    while (in_.get(character)) {
-      any = true;
-      if (++bytes_ > MaxRecordFileBytes) {
-        return RecordError{number_ + 1, "the file is larger than " +
-                                            std::to_string(MaxRecordFileBytes >> 20) +
-                                            " MiB, too large for a record file"};
-      }
-      if (character == '\n') break;
-      if (character == '\0') return RecordError{number_ + 1, "a NUL byte: not a text file"};
-      if (line.size() == MaxRecordLineLength) {
-        return RecordError{number_ + 1, "a line longer than " +
-                                            std::to_string(MaxRecordLineLength) + " characters"};
-      }
-      line.push_back(character);
-    }
-    if (!any) return std::optional<std::string>{};
-    // Some editors begin a text file with the byte-order mark of UTF-8.
-    if (++number_ == 1 && line.starts_with(ByteOrderMark)) line.erase(0, ByteOrderMark.size());
-    return std::optional<std::string>{std::move(line)};
-  }
-
-  int lineNumber() const { return number_; }
-
- private:
-  std::istream& in_;
-  int number_ = 0;
-  std::size_t bytes_ = 0;
+// One line of the input, and why it cannot be read as text if it cannot.
+struct InputLine {
+  std::uint64_t number = 0;  // from 1
+  std::string text;          // at most MaxRecordLineLength characters of it
+  std::optional<std::string> fault;
 };
 
-// Takes a file apart line by line: games of tag pairs, then their moves up to the result.
-class RecordParser {
+// Reads the input a line at a time, keeping no more of a line than the limit.
+class LineReader {
  public:
-  std::optional<RecordError> line(int number, std::string_view text) {
-    number_ = number;
-    const std::string_view content = trimmed(text);
-    switch (part_) {
-      case Part::BetweenGames:
-        if (content.empty()) return std::nullopt;
-        if (content.front() != '[') {
-          return fault("expected a tag pair such as [FirstMover \"human\"] to begin a game");
-        }
-        startGame();
-        return tagPair(content);
-      case Part::Tags:
-        if (content.empty()) return std::nullopt;
-        if (content.front() == '[') return tagPair(content);
-        if (auto missing = missingTag()) return missing;
-        part_ = Part::Moves;
-        return moveText(content);
-      case Part::Moves:
-        return moveText(content);
-    }
-    return std::nullopt;
-  }
+  explicit LineReader(std::istream& in) : buffer_(in.rdbuf()) {}
 
-  std::optional<RecordError> end() {
-    if (part_ != Part::BetweenGames) {
-      return fault("the file ends inside a game, before its result: is it cut short?");
+  // The next line, or nothing at the end of the input.
+  std::optional<InputLine> next() {
+    using Traits = std::char_traits<char>;
+    if (buffer_ == nullptr) return std::nullopt;
+    Traits::int_type character = buffer_->sbumpc();
+    if (Traits::eq_int_type(character, Traits::eof())) return std::nullopt;
+    InputLine line{++number_, {}, {}};
+    // A faulty line is still read to its end, so that reading can go on after it.
+    for (; !Traits::eq_int_type(character, Traits::eof()) && character != '\n';
+         character = buffer_->sbumpc()) {
+      if (line.fault) continue;
+      if (character == '\0') {
+        line.fault = "a NUL byte: not a text file";
+      } else if (line.text.size() == MaxRecordLineLength) {
+        line.fault = "a line longer than " + std::to_string(MaxRecordLineLength) + " characters";
+      } else {
+        line.text.push_back(Traits::to_char_type(character));
+      }
     }
-    if (games_.empty()) return RecordError{1, "no game in the file"};
-    return std::nullopt;
+    // Some editors begin a text file with the byte-order mark of UTF-8.
+    if (line.number == 1 && line.text.starts_with(ByteOrderMark)) {
+      line.text.erase(0, ByteOrderMark.size());
+    }
+    return line;
   }
-
-  std::vector<GameRecord> games() && { return std::move(games_); }
 
  private:
-  enum class Part { BetweenGames, Tags, Moves };
+  std::streambuf* buffer_;
+  std::uint64_t number_ = 0;
+};
 
-  RecordError fault(std::string message) const { return RecordError{number_, std::move(message)}; }
+bool isTagLine(std::string_view content) {
+  return content.starts_with('[');
+}
+
+// Whether the line is the Program tag, the first of every game the program writes.
+bool isProgramTag(std::string_view content) {
+  return content.starts_with("[Program ");
+}
+
+}  // namespace
+
+// Takes a file apart line by line: games of tag pairs, then their moves up to the result.
+class RecordReader::Parser {
+ public:
+  explicit Parser(std::istream& in) : lines_(in) {}
+
+  std::optional<Entry> next() {
+    for (;;) {
+      std::optional<InputLine> line =
+          heldBack_ ? std::exchange(heldBack_, std::nullopt) : lines_.next();
+      if (!line) return end();
+      if (auto entry = take(std::move(*line))) return entry;
+    }
+  }
+
+ private:
+  enum class Part { BetweenGames, Tags, Moves, Skipping };
+
+  std::optional<Entry> end() {
+    const bool insideAGame = part_ == Part::Tags || part_ == Part::Moves;
+    part_ = Part::BetweenGames;
+    if (!insideAGame) return std::nullopt;
+    return RecordError{number_, "the file ends inside a game, before its result: is it cut short?"};
+  }
+
+  std::optional<Entry> take(InputLine line) {
+    const std::string_view content = trimmed(line.text);
+    switch (part_) {
+      case Part::Skipping:
+        // The rest of a damaged game, up to the first line that can begin a game.
+        if (!isTagLine(content) || (skippedTagLine_ && !isProgramTag(content))) {
+          skippedTagLine_ = isTagLine(content);
+          return std::nullopt;
+        }
+        part_ = Part::BetweenGames;
+        [[fallthrough]];
+      case Part::BetweenGames:
+        if (content.empty() && !line.fault) return std::nullopt;
+        startGame();
+        break;
+      case Part::Tags:
+      case Part::Moves:
+        if (beginsNextGame(content)) {
+          // Written before this version, a game cut short by a full disk has the next one
+          // appended right after it: that one is whole.
+          number_ = line.number;
+          heldBack_ = std::move(line);
+          part_ = Part::BetweenGames;
+          return RecordError{number_,
+                             "a new game begins here, before the result of the game "
+                             "before it: was that one cut short?"};
+        }
+        break;
+    }
+    number_ = line.number;
+    if (++gameLines_ > MaxRecordGameLines) {
+      return damaged(content, "the game goes on past " + std::to_string(MaxRecordGameLines) +
+                                  " lines without its result");
+    }
+    if (line.fault) return damaged(content, *line.fault);
+    if (auto fault = gameLine(content)) return damaged(content, std::move(*fault));
+    if (!finished_) return std::nullopt;
+    part_ = Part::BetweenGames;
+    return std::move(game_);
+  }
+
+  bool beginsNextGame(std::string_view content) const {
+    return isTagLine(content) &&
+           (part_ == Part::Moves || (isProgramTag(content) && tagsSeen_[ProgramTag]));
+  }
+
+  RecordError damaged(std::string_view content, std::string message) {
+    part_ = Part::Skipping;
+    skippedTagLine_ = isTagLine(content);
+    return RecordError{number_, std::move(message)};
+  }
 
   void startGame() {
     part_ = Part::Tags;
@@ -187,76 +238,87 @@ class RecordParser {
     tagsSeen_.fill(false);
     heights_.fill(0);
     awaitingNumber_ = true;
+    finished_ = false;
+    gameLines_ = 0;
   }
 
-  std::optional<RecordError> tagPair(std::string_view content) {
+  // One line of the game: a fault, if it has one.
+  std::optional<std::string> gameLine(std::string_view content) {
+    if (part_ == Part::Tags) {
+      if (content.empty()) return std::nullopt;
+      if (isTagLine(content)) return tagPair(content);
+      if (gameLines_ == 1) {
+        return "expected a tag pair such as [FirstMover \"human\"] to begin a game";
+      }
+      if (auto missing = missingTag()) return missing;
+      part_ = Part::Moves;
+    }
+    return moveText(content);
+  }
+
+  std::optional<std::string> tagPair(std::string_view content) {
     const auto space = content.find(' ');
     if (content.back() != ']' || space == std::string_view::npos || content.size() < space + 4 ||
         content[space + 1] != '"' || content[content.size() - 2] != '"') {
-      return fault("expected a tag pair such as [FirstMover \"human\"]");
+      return "expected a tag pair such as [FirstMover \"human\"]";
     }
     const std::string_view name = content.substr(1, space - 1);
     const std::string_view value = content.substr(space + 2, content.size() - space - 4);
-    if (value.find('"') != std::string_view::npos) return fault("a quote inside a tag's value");
+    if (value.find('"') != std::string_view::npos) return "a quote inside a tag's value";
     for (std::size_t i = 0; i < TagRules.size(); ++i) {
       if (TagRules[i].name != name) continue;
-      if (tagsSeen_[i]) return fault("a second " + std::string(name) + " tag in one game");
+      if (tagsSeen_[i]) return "a second " + std::string(name) + " tag in one game";
       tagsSeen_[i] = true;
-      if (auto error = TagRules[i].apply(game_, value)) return fault(*error);
-      return std::nullopt;
+      return TagRules[i].apply(game_, value);
     }
-    return fault("unknown tag '" + std::string(name) + "': not a zeltivor game record");
+    return "unknown tag " + quoted(name) + ": not a zeltivor game record";
   }
 
-  std::optional<RecordError> missingTag() const {
+  std::optional<std::string> missingTag() const {
     for (std::size_t i = 0; i < TagRules.size(); ++i) {
-      if (!tagsSeen_[i]) {
-        return fault("the game has no " + std::string(TagRules[i].name) + " tag");
-      }
+      if (!tagsSeen_[i]) return "the game has no " + std::string(TagRules[i].name) + " tag";
     }
     return std::nullopt;
   }
 
-  std::optional<RecordError> moveText(std::string_view content) {
+  std::optional<std::string> moveText(std::string_view content) {
     std::size_t at = 0;
     while (at < content.size()) {
       const auto start = content.find_first_not_of(" \t", at);
       if (start == std::string_view::npos) break;
       at = std::min(content.find_first_of(" \t", start), content.size());
       const std::string_view token = content.substr(start, at - start);
-      if (part_ == Part::BetweenGames) return fault(quoted(token) + " after a result");
+      if (finished_) return quoted(token) + " after a result";
       if (auto error = moveToken(token)) return error;
     }
     return std::nullopt;
   }
 
-  std::optional<RecordError> moveToken(std::string_view token) {
+  std::optional<std::string> moveToken(std::string_view token) {
     const bool firstMoversTurn = game_.columns.size() % 2 == 0;
     const std::string moveNumber = std::to_string(game_.columns.size() / 2 + 1) + ".";
     if (token == nameOf(OutcomeNames, game_.result)) {
       if (firstMoversTurn && !awaitingNumber_) {
-        return fault("the result stands where the column of move " + moveNumber + " belongs");
+        return "the result stands where the column of move " + moveNumber + " belongs";
       }
-      games_.push_back(std::move(game_));
-      part_ = Part::BetweenGames;
+      finished_ = true;
       return std::nullopt;
     }
     if (valueNamed(OutcomeNames, token)) {
-      return fault("the result '" + std::string(token) + "' differs from the Result tag");
+      return "the result '" + std::string(token) + "' differs from the Result tag";
     }
     if (firstMoversTurn && awaitingNumber_) {
-      if (token != moveNumber)
-        return fault("expected move number " + moveNumber + " or the result");
+      if (token != moveNumber) return "expected move number " + moveNumber + " or the result";
       awaitingNumber_ = false;
       return std::nullopt;
     }
     if (token.size() != 1 || token[0] < '1' || token[0] > '0' + BoardColumns) {
-      return fault(quoted(token) + " is not a column from 1 to 8");
+      return quoted(token) + " is not a column from 1 to 8";
     }
     const int column = token[0] - '0';
     if (heights_[column - 1] == BoardRows) {
-      return fault("move " + std::to_string(game_.columns.size() + 1) + " plays column " +
-                   std::string(token) + ", which is full by then");
+      return "move " + std::to_string(game_.columns.size() + 1) + " plays column " +
+             std::string(token) + ", which is full by then";
     }
     ++heights_[column - 1];
     game_.columns.push_back(column);
@@ -264,16 +326,18 @@ class RecordParser {
     return std::nullopt;
   }
 
+  LineReader lines_;
+  std::optional<InputLine> heldBack_;  // the line that begins the next game, read too early
   Part part_ = Part::BetweenGames;
-  int number_ = 0;
+  std::uint64_t number_ = 0;  // of the line last taken
+  bool skippedTagLine_ = false;
+  std::size_t gameLines_ = 0;
   GameRecord game_;
   std::array<bool, TagRules.size()> tagsSeen_{};
   ColumnHeights heights_{};
   bool awaitingNumber_ = true;
-  std::vector<GameRecord> games_;
+  bool finished_ = false;
 };
-
-}  // namespace
 
 std::string_view sideName(Side side) {
   return nameOf(SideNames, side);
@@ -308,18 +372,12 @@ std::string formatRecord(const GameRecord& record) {
   return text;
 }
 
-std::variant<std::vector<GameRecord>, RecordError> readRecords(std::istream& in) {
-  LineReader lines(in);
-  RecordParser parser;
-  for (;;) {
-    auto next = lines.next();
-    if (auto* error = std::get_if<RecordError>(&next)) return std::move(*error);
-    const auto& line = std::get<std::optional<std::string>>(next);
-    if (!line) break;
-    if (auto error = parser.line(lines.lineNumber(), *line)) return std::move(*error);
-  }
-  if (auto error = parser.end()) return std::move(*error);
-  return std::move(parser).games();
+RecordReader::RecordReader(std::istream& in) : parser_(std::make_unique<Parser>(in)) {}
+
+RecordReader::~RecordReader() = default;
+
+std::optional<RecordReader::Entry> RecordReader::next() {
+  return parser_->next();
 }
 
 }  // namespace zeltivor::records

@@ -12,6 +12,9 @@ namespace zeltivor::records {
 
 namespace {
 
+// Beyond these, the damaged games skipped on the way to the one asked for are only counted.
+constexpr std::uint64_t MostSkippedGamesTold = 3;
+
 // Whether the last of the file's `size` bytes is other than a line break: a game appended
 // there would join that line.
 bool endsInsideALine(const std::string& path, std::uintmax_t size) {
@@ -58,19 +61,37 @@ std::optional<std::string> appendRecord(const std::string& path, const GameRecor
   return failure + std::strerror(writeError);
 }
 
-std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game) {
+std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game,
+                                                       std::ostream& warnings) {
+  const std::string& shown = path;
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return "cannot read " + shown + ": a folder";
   std::ifstream file(path, std::ios::binary);
-  if (!file) return "cannot read " + path + ": " + std::strerror(errno);
-  auto read = readRecords(file);
-  if (const auto* error = std::get_if<RecordError>(&read)) {
-    return path + ":" + std::to_string(error->line) + ": " + error->message;
+  if (!file) return "cannot read " + shown + ": " + std::strerror(errno);
+  RecordReader reader(file);
+  std::uint64_t read = 0;
+  std::uint64_t damaged = 0;
+  const auto tellTheRestSkipped = [&] {
+    if (damaged <= MostSkippedGamesTold) return;
+    warnings << "zeltivor: " << shown << ": " << damaged - MostSkippedGamesTold
+             << " more damaged games skipped\n";
+  };
+  while (auto entry = reader.next()) {
+    auto* fault = std::get_if<RecordError>(&*entry);
+    if (++read == static_cast<std::uint64_t>(game)) {
+      tellTheRestSkipped();
+      if (fault) return shown + ":" + std::to_string(fault->line) + ": " + fault->message;
+      return std::move(std::get<GameRecord>(*entry));
+    }
+    if (fault && ++damaged <= MostSkippedGamesTold) {
+      warnings << "zeltivor: " << shown << ":" << fault->line << ": " << fault->message << " (game "
+               << read << ", skipped)\n";
+    }
   }
-  auto& games = std::get<std::vector<GameRecord>>(read);
-  if (game < 1 || static_cast<std::size_t>(game) > games.size()) {
-    return path + " holds " + std::to_string(games.size()) + " game" +
-           (games.size() == 1 ? "" : "s") + ", not a game " + std::to_string(game);
-  }
-  return std::move(games[static_cast<std::size_t>(game) - 1]);
+  if (read == 0) return shown + ":1: no game in the file";
+  tellTheRestSkipped();
+  return shown + " holds " + std::to_string(read) + " game" + (read == 1 ? "" : "s") +
+         ", not a game " + std::to_string(game);
 }
 
 }  // namespace zeltivor::records

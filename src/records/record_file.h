@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -13,8 +14,10 @@ namespace zeltivor::records {
 // back to what it was. An error message if it could not be written.
 std::optional<std::string> appendRecord(const std::string& path, const GameRecord& record);
 
-// Game number `game` (from 1) of a record file, or a one-line message that names the file and
-// the line at fault.
-std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game);
+// Game number `game` (from 1) of a record file, read up to that game and no further, or a
+// one-line message that names the file and the line at fault. A damaged game before it is
+// skipped and told on `warnings`, a line each for the first few.
+std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game,
+                                                       std::ostream& warnings);
 
 }  // namespace zeltivor::records

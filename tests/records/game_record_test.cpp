@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -12,9 +15,31 @@
 namespace zeltivor::records {
 namespace {
 
-std::variant<std::vector<GameRecord>, RecordError> read(const std::string& text) {
+using Entry = RecordReader::Entry;
+
+std::vector<Entry> entriesOf(std::istream& in) {
+  RecordReader reader(in);
+  std::vector<Entry> entries;
+  while (auto entry = reader.next()) entries.push_back(std::move(*entry));
+  return entries;
+}
+
+std::vector<Entry> entriesOf(const std::string& text) {
   std::istringstream in(text);
-  return readRecords(in);
+  return entriesOf(in);
+}
+
+// The games of a file that holds no damaged one; a test failure for the first fault.
+std::vector<GameRecord> gamesOf(const std::string& text) {
+  std::vector<GameRecord> games;
+  for (Entry& entry : entriesOf(text)) {
+    if (const auto* fault = std::get_if<RecordError>(&entry)) {
+      ADD_FAILURE() << "line " << fault->line << ": " << fault->message;
+      continue;
+    }
+    games.push_back(std::move(std::get<GameRecord>(entry)));
+  }
+  return games;
 }
 
 GameRecord humanWinsInSeven() {
@@ -69,35 +94,26 @@ TEST(RecordFormatTest, GamesReadBackAsWritten) {
   for (const auto& games : files) {
     std::string text;
     for (const GameRecord& game : games) text += formatRecord(game);
-    const auto read_back = read(text);
-    ASSERT_TRUE(std::holds_alternative<std::vector<GameRecord>>(read_back))
-        << std::get<RecordError>(read_back).message;
-    EXPECT_EQ(std::get<std::vector<GameRecord>>(read_back), games);
+    EXPECT_EQ(gamesOf(text), games);
   }
 }
 
 TEST(RecordFormatTest, ReadsMovesSpreadOverLinesAndSpacesAsAPersonMightWriteThem) {
-  const auto read_back = read(
+  const auto games = gamesOf(
       "\n[Program \"p\"]\r\n  [Date \"d\"]\n[FirstMover \"human\"]\n[RandomState \"5\"]\n"
       "[Result \"human-wins\"]\n1. 4   1\n\t2. 4 2 3.\n4 3\n4. 4\nhuman-wins\n");
-  ASSERT_TRUE(std::holds_alternative<std::vector<GameRecord>>(read_back))
-      << std::get<RecordError>(read_back).message;
-  const auto& games = std::get<std::vector<GameRecord>>(read_back);
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].columns, humanWinsInSeven().columns);
 }
 
 TEST(RecordFormatTest, AByteOrderMarkBeginningTheFileIsNoPartOfTheFirstTag) {
-  const auto read_back = read("\xef\xbb\xbf" + formatRecord(humanWinsInSeven()));
-  ASSERT_TRUE(std::holds_alternative<std::vector<GameRecord>>(read_back))
-      << std::get<RecordError>(read_back).message;
-  EXPECT_EQ(std::get<std::vector<GameRecord>>(read_back),
+  EXPECT_EQ(gamesOf("\xef\xbb\xbf" + formatRecord(humanWinsInSeven())),
             std::vector<GameRecord>{humanWinsInSeven()});
 }
 
 struct Damage {
   std::string text;
-  int line;
+  std::uint64_t line;
   std::string says;
 };
 
@@ -107,8 +123,6 @@ const std::string Tags =
 
 TEST(RecordFormatTest, DamagedRecordsNameTheLineAtFault) {
   const std::vector<Damage> damages{
-      {"", 1, "no game"},
-      {"\n\n", 1, "no game"},
       {"hello world\n", 1, "expected a tag pair"},
       {"[Event \"World Championship\"]\n[Site \"?\"]\n\n1. e4 e5 1-0\n", 1, "unknown tag 'Event'"},
       {"[Program p]\n", 1, "expected a tag pair"},
@@ -139,26 +153,125 @@ TEST(RecordFormatTest, DamagedRecordsNameTheLineAtFault) {
       {Tags + std::string(MaxRecordLineLength + 1, ' ') + "\n", 7, "a line longer than 1000"},
   };
   for (const Damage& damage : damages) {
-    const auto result = read(damage.text);
-    ASSERT_TRUE(std::holds_alternative<RecordError>(result)) << damage.text;
-    const RecordError& error = std::get<RecordError>(result);
+    const auto entries = entriesOf(damage.text);
+    const auto firstFault = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) {
+      return std::holds_alternative<RecordError>(entry);
+    });
+    ASSERT_NE(firstFault, entries.end()) << damage.text;
+    const RecordError& error = std::get<RecordError>(*firstFault);
     EXPECT_EQ(error.line, damage.line) << damage.text << ": " << error.message;
     EXPECT_NE(error.message.find(damage.says), std::string::npos)
         << damage.text << ": " << error.message;
   }
 }
 
-TEST(RecordFormatTest, AHugeFileIsRefusedAtTheLineThatCrossesTheLimit) {
-  const GameRecord game = humanWinsInSeven();
-  const std::string one = formatRecord(game);
+TEST(RecordFormatTest, AFileWithoutAGameHasNoEntry) {
+  for (const std::string text : {"", "\n\n", " \t\r\n"}) {
+    EXPECT_TRUE(entriesOf(text).empty()) << text;
+  }
+}
+
+// What a test expects of one entry: a game, or a fault at a line.
+struct Expected {
+  std::uint64_t faultLine = 0;  // 0: a game
+  std::string says;
+};
+
+const Expected AGame{};
+
+struct DamagedFile {
+  std::string what;
   std::string text;
-  while (text.size() <= MaxRecordFileBytes) text += one;
-  const auto result = read(text);
-  ASSERT_TRUE(std::holds_alternative<RecordError>(result));
-  const RecordError& error = std::get<RecordError>(result);
-  EXPECT_NE(error.message.find("larger than 16 MiB"), std::string::npos) << error.message;
-  const auto linesBefore = std::count(text.begin(), text.begin() + MaxRecordFileBytes, '\n');
-  EXPECT_EQ(error.line, linesBefore + 1);
+  std::vector<Expected> entries;
+};
+
+void expectEntries(const DamagedFile& file) {
+  const auto entries = entriesOf(file.text);
+  ASSERT_EQ(entries.size(), file.entries.size()) << file.what;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto* fault = std::get_if<RecordError>(&entries[i]);
+    if (file.entries[i].faultLine == 0) {
+      EXPECT_EQ(fault, nullptr) << file.what << ", entry " << i + 1 << ": " << fault->message;
+      continue;
+    }
+    ASSERT_NE(fault, nullptr) << file.what << ", entry " << i + 1 << " is a game";
+    EXPECT_EQ(fault->line, file.entries[i].faultLine) << file.what << ": " << fault->message;
+    EXPECT_NE(fault->message.find(file.entries[i].says), std::string::npos)
+        << file.what << ": " << fault->message;
+  }
+}
+
+TEST(RecordFormatTest, ReadingGoesOnAfterADamagedGameWithTheGameAfterIt) {
+  const std::string game = formatRecord(humanWinsInSeven());  // 8 lines, the moves on line 7
+  const std::string cutInMoves = game.substr(0, game.find(" 3. 4 3"));
+  const std::string cutInTags = game.substr(0, game.find("[FirstMover"));
+  const std::string wrongColumn = Tags + "1. 4 9 tie\n\n";  // the column on line 7
+  const std::vector<DamagedFile> files{
+      {"a column out of range",
+       game + wrongColumn + game,
+       {AGame, {15, "'9' is not a column"}, AGame}},
+      {"a game cut short in its moves, the next appended at once",
+       game + cutInMoves + "\n" + game,
+       {AGame, {16, "a new game begins here"}, AGame}},
+      {"a game cut short in its tags, the next appended at once",
+       cutInTags + game,
+       {{3, "a new game begins here"}, AGame}},
+      {"a bad tag: the rest of that game is skipped",
+       game + "[FirstMover \"nobody\"]\n" + Tags.substr(Tags.find("[RandomState")) +
+           "1. 4 tie\n\n" + game,
+       {AGame, {9, "FirstMover is"}, AGame}},
+      {"a line too long",
+       game + Tags + std::string(MaxRecordLineLength + 5, '4') + "\n\n" + game,
+       {AGame, {15, "a line longer than"}, AGame}},
+      {"a NUL byte",
+       game + Tags + std::string("1. 4\0 1 tie\n\n", 13) + game,
+       {AGame, {15, "NUL"}, AGame}},
+      {"text between games",
+       game + "hello\nworld\n\n" + game,
+       {AGame, {9, "expected a tag"}, AGame}},
+      {"the file cut short", game + game + cutInMoves, {AGame, AGame, {23, "ends inside a game"}}},
+      {"a game that never ends",
+       game + Tags + "1. 4 1\n" + std::string(300, '\n') + game,
+       {AGame, {MaxRecordGameLines + 9, "past 256 lines"}, AGame}},
+      // Appended after a missing line break, two games share a line: neither can be read.
+      {"two games on one line",
+       game.substr(0, game.size() - 2) + game + game,
+       {{7, "'human-wins[Program' is not a column"}, {13, "no Program tag"}, AGame}},
+  };
+  for (const DamagedFile& file : files) expectEntries(file);
+}
+
+TEST(RecordFormatTest, AGameIsReadWithoutReadingTheFileBeyondIt) {
+  const std::string first = formatRecord(humanWinsInSeven());
+  const std::string second = formatRecord(tieOfSixtyFourMoves());
+  std::istringstream in(first + second);
+  RecordReader reader(in);
+  const auto entry = reader.next();
+  ASSERT_TRUE(entry && std::holds_alternative<GameRecord>(*entry));
+  // The blank line after the result is left, and all of the next game.
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\n" + second);
+}
+
+TEST(RecordFormatTest, AFileOfAnyLengthIsReadGameByGame) {
+  // 17 MiB of games, the last unlike the rest: a file is read to its end, whatever its length.
+  const std::string one = formatRecord(humanWinsInSeven());
+  const std::size_t copies = (17u << 20) / one.size();
+  std::string text;
+  text.reserve(copies * one.size() + 1000);
+  for (std::size_t i = 0; i < copies; ++i) text += one;
+  text += formatRecord(tieOfSixtyFourMoves());
+  std::istringstream in(std::move(text));
+  RecordReader reader(in);
+  std::size_t games = 0;
+  std::optional<Entry> last;
+  while (auto entry = reader.next()) {
+    ASSERT_TRUE(std::holds_alternative<GameRecord>(*entry)) << "entry " << games + 1;
+    ++games;
+    last = std::move(entry);
+  }
+  EXPECT_EQ(games, copies + 1);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(std::get<GameRecord>(*last), tieOfSixtyFourMoves());
 }
 
 }  // namespace

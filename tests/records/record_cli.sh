@@ -44,12 +44,9 @@ printf '[Event "Casual game"]\n\n1. e4 e5 1-0\n' >"$work/chess.pgn"
 head -n 7 "$work/games.txt" >"$work/cut.txt"
 sed 's/^1\. 7 7 /1. 7 9 /' "$work/games.txt" >"$work/bad-column.txt"
 sed '0,/^1\. 7 7 /s//1. 7 3 /' "$work/games.txt" >"$work/other-reply.txt"
-head -c 20000000 /dev/zero | tr '\0' '\n' >"$work/huge.txt"
 expect 2 "chess.pgn:1: unknown tag 'Event'" "$program" --headless --replay "$work/chess.pgn"
 expect 2 "cut.txt:7: the file ends inside a game" "$program" --headless --replay "$work/cut.txt"
 expect 2 "bad-column.txt:7: '9' is not a column" "$program" --headless --replay "$work/bad-column.txt"
-expect 2 "huge.txt:16777217: the file is larger than 16 MiB" \
-  "$program" --headless --replay "$work/huge.txt"
 expect 2 "cannot read .*/missing" "$program" --headless --replay "$work/missing"
 expect 2 "holds 3 games, not a game 4" "$program" --headless --replay "$work/games.txt" --game 4
 expect 2 "--game needs a game number" "$program" --headless --replay "$work/games.txt" --game x
@@ -57,6 +54,27 @@ expect 2 "--game goes with --replay" "$program" --headless --game 2
 expect 2 "no --keys" "$program" --headless --replay "$work/games.txt" --keys abc
 expect 1 "move 2: the computer plays column 7, the record has column 3" \
   "$program" --headless --replay "$work/other-reply.txt"
+
+# A damaged game is told and skipped on the way to an intact one, and refused when asked for.
+sed 's/^1\. 5 1 /1. 5 9 /' "$work/games.txt" >"$work/damaged.txt"
+expect 0 "damaged.txt:16: '9' is not a column from 1 to 8 \(game 2, skipped\)" \
+  "$program" --headless --replay "$work/damaged.txt" --game 3
+expect 2 "damaged.txt:16: '9' is not a column" \
+  "$program" --headless --replay "$work/damaged.txt" --game 2
+# A game cut short by a failed write of an earlier version, and a game appended after it.
+{ head -n 12 "$work/games.txt"; tail -n +10 "$work/games.txt"; } >"$work/fragment.txt"
+expect 0 "fragment.txt:13: a new game begins here" \
+  "$program" --headless --replay "$work/fragment.txt" --game 3 --trace
+"$program" --headless --replay "$work/fragment.txt" --game 4 --trace >"$work/replayed-after" 2>/dev/null
+cmp -s "$work/replayed-after" "$work/replayed3" || fail "the game after a fragment differs"
+
+# No limit on the file: 2^16 copies of the three games, 17 MB, the last game replayed too.
+cp "$work/games.txt" "$work/big.txt"
+for _ in $(seq 16); do cat "$work/big.txt" "$work/big.txt" >"$work/bigger.txt" && mv "$work/bigger.txt" "$work/big.txt"; done
+[ "$(wc -c <"$work/big.txt")" -gt $((16 << 20)) ] || fail "the big file is not over 16 MiB"
+"$program" --headless --replay "$work/big.txt" --game $((3 << 16)) --trace >"$work/replayed-big" ||
+  fail "the last game of a big file does not replay"
+cmp -s "$work/replayed-big" "$work/replayed3" || fail "the last game of a big file differs"
 
 # A game that cannot be written whole leaves the file as it was, and the exit status says so.
 # A file size limit stands in for a full disk: 50 bytes of the game fit, the rest does not.
@@ -81,6 +99,7 @@ for refused in "$work/folder:is a folder" /dev/full:"is a device" "$work/fifo:is
   expect 2 "^zeltivor: --record ${refused%%:*} ?${refused#*:}" \
     timeout 10 "$program" --headless --keys "$one_game" --record "${refused%%:*}"
 done
+expect 2 "cannot read .*/folder: a folder" "$program" --headless --replay "$work/folder"
 
 # Appending to a file that does not end with a line break starts a new line.
 printf '%s' "$(cat "$work/games.txt")" >"$work/no-newline.txt"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the game record reader, game by game to the end. The games it accepts
 // must write and read back as the same games, and the first must play back headless to an end
 // without a crash; each damaged game must be told with a line number, in the order of the
-// file, and a one-line message.
+// file, and a one-line message free of control characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +38,11 @@ std::vector<RecordReader::Entry> readText(const std::string& text) {
 void checkFault(const RecordError& error, std::uint64_t previousLine) {
   require(error.line >= 1, "an error without a line");
   require(error.line >= previousLine, "an error before the line of the entry before it");
-  require(!error.message.empty() && error.message.find('\n') == std::string::npos,
-          "an error message that is not one line");
+  require(!error.message.empty(), "an error without a message");
+  for (const char c : error.message) {
+    const auto byte = static_cast<unsigned char>(c);
+    require(byte >= ' ' && byte != 0x7f, "an error message with a control character");
+  }
 }
 
 void checkRoundTrip(const std::vector<GameRecord>& games) {

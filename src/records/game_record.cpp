@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "services/random.h"
+#include "shown_argument.h"
 
 namespace zeltivor::records {
 
@@ -17,9 +18,10 @@ namespace {
 constexpr std::size_t MoveTextWidth = 79;
 constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
-// A token of the record as an error message shows it.
+// A token of the record as an error message shows it: bounded, its controls escaped, so that
+// a hostile file cannot drive the terminal the message is read on.
 std::string quoted(std::string_view token) {
-  return std::string("'").append(token).append("'");
+  return "'" + shownArgument(token) + "'";
 }
 
 constexpr std::array<std::pair<Side, std::string_view>, 2> SideNames{{

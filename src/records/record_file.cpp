@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "output_file.h"
+#include "shown_argument.h"
 
 namespace zeltivor::records {
 
@@ -47,7 +48,7 @@ std::optional<std::string> appendRecord(const std::string& path, const GameRecor
   const bool existed = std::filesystem::exists(path, ignored);
   const std::uintmax_t sizeBefore = existed ? std::filesystem::file_size(path, ignored) : 0;
   const std::string text = (endsInsideALine(path, sizeBefore) ? "\n" : "") + formatRecord(record);
-  const std::string failure = "cannot write the game record to " + path + ": ";
+  const std::string failure = "cannot write the game record to " + shownPath(path) + ": ";
   std::ofstream file(path, std::ios::app | std::ios::binary);
   if (!file) return failure + std::strerror(errno);
   file << text;
@@ -63,7 +64,7 @@ std::optional<std::string> appendRecord(const std::string& path, const GameRecor
 
 std::variant<GameRecord, std::string> loadRecordedGame(const std::string& path, int game,
                                                        std::ostream& warnings) {
-  const std::string& shown = path;
+  const std::string shown = shownPath(path);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return "cannot read " + shown + ": a folder";
   std::ifstream file(path, std::ios::binary);

@@ -141,6 +141,8 @@ TEST(RecordFormatTest, DamagedRecordsNameTheLineAtFault) {
       {Tags + "1. 4 9 tie\n", 7, "'9' is not a column from 1 to 8"},
       {Tags + "1. 4 1\n2. 0 tie\n", 8, "'0' is not a column"},
       {Tags + "1. 44 tie\n", 7, "'44' is not a column"},
+      {Tags + "1. 4 \x1b]0;owned\x07 tie\n", 7, "'\\x1b]0;owned\\x07' is not a column"},
+      {"[\x1b[2J \"x\"]\n", 1, "unknown tag '\\x1b[2J'"},
       {Tags + "4 1 tie\n", 7, "expected move number 1."},
       {Tags + "1. 4 1 3. 2 tie\n", 7, "expected move number 2."},
       {Tags + "1. tie\n", 7, "where the column of move 1."},

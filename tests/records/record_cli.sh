@@ -20,8 +20,12 @@ expect() {
   [ "$got" -eq "$want" ] || fail "$* exited $got, wanted $want"
   [ "$(printf '%s' "$err" | grep -c '')" -eq 1 ] || fail "$* wrote '$err', wanted one line"
   printf '%s' "$err" | grep -qE -- "$pattern" || fail "$* wrote '$err', wanted /$pattern/"
+  if printf '%s' "$err" | LC_ALL=C grep -q '[[:cntrl:]]'; then
+    fail "$* wrote control characters: $(printf '%s' "$err" | od -c | head -3)"
+  fi
 }
 
+one_game='abcdy772117854151226n'
 # Two games into one file, then a third from another run: records append.
 "$program" --headless --keys 'abcdy772117854151226yabcdn123456781234567812345678n' \
   --record "$work/games.txt" >/dev/null || fail "recording exited $?"
@@ -76,9 +80,24 @@ for _ in $(seq 16); do cat "$work/big.txt" "$work/big.txt" >"$work/bigger.txt" &
   fail "the last game of a big file does not replay"
 cmp -s "$work/replayed-big" "$work/replayed3" || fail "the last game of a big file differs"
 
+# What the messages quote of a record and its path reaches the terminal escaped: no title set,
+# no screen cleared.
+printf '[\e]0;owned\a \"x\"]\n' >"$work/escapes.txt"
+expect 2 "escapes.txt:1: unknown tag '\\\\x1b\]0;owned\\\\x07'" \
+  "$program" --headless --replay "$work/escapes.txt"
+sed 's/^1\. 7 7 /1. 7 7\x1b[2J /' "$work/games.txt" >"$work/escaped-move.txt"
+expect 2 "escaped-move.txt:7: '7\\\\x1b\[2J' is not a column" \
+  "$program" --headless --replay "$work/escaped-move.txt"
+expect 2 "cannot read .*/no\\\\x1b\[2Jfile: No such file" \
+  "$program" --headless --replay "$work/no"$'\e'"[2Jfile"
+cp "$work/damaged.txt" "$work/dam"$'\e'"[2Jaged.txt"
+expect 0 "/dam\\\\x1b\[2Jaged.txt:16: .*skipped" \
+  "$program" --headless --replay "$work/dam"$'\e'"[2Jaged.txt" --game 3
+expect 3 "cannot write the game record to .*/no\\\\x07where/games.txt" \
+  "$program" --headless --keys "$one_game" --record "$work/no"$'\a'"where/games.txt"
+
 # A game that cannot be written whole leaves the file as it was, and the exit status says so.
 # A file size limit stands in for a full disk: 50 bytes of the game fit, the rest does not.
-one_game='abcdy772117854151226n'
 cp "$work/games.txt" "$work/full.txt"
 head -c $((2048 - 50 - $(wc -c <"$work/full.txt"))) /dev/zero | tr '\0' '\n' >>"$work/full.txt"
 cp "$work/full.txt" "$work/full-before.txt"

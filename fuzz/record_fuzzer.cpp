@@ -61,8 +61,9 @@ void checkPlayback(const GameRecord& game) {
   std::ostringstream diagnostics, trace, errors;
   RecordReplay replay(game, diagnostics);
   std::vector<GameRecord> recorded;
-  GameRecorder recorder(game.program, game.date,
-                        [&recorded](const GameRecord& again) { recorded.push_back(again); });
+  GameRecorder recorder(
+      game.program, [&game] { return game.date; },
+      [&recorded](const GameRecord& again) { recorded.push_back(again); });
   RunObservers watchers;
   watchers.add(&replay);
   watchers.add(&recorder);

@@ -2,12 +2,12 @@
 
 namespace zeltivor::records {
 
-GameRecorder::GameRecorder(std::string program, std::string date, Finished finished)
-    : program_(std::move(program)), date_(std::move(date)), finished_(std::move(finished)) {}
+GameRecorder::GameRecorder(std::string program, Today today, Finished finished)
+    : program_(std::move(program)), today_(std::move(today)), finished_(std::move(finished)) {}
 
 void GameRecorder::keyWaitIn(GameState state) {
   if (state == GameState::FirstMoverQuestion) {
-    game_ = GameRecord{program_, date_, Side::Human, game().randomState(), {}, Outcome::Tie};
+    game_ = GameRecord{program_, today_(), Side::Human, game().randomState(), {}, Outcome::Tie};
   } else if (state == GameState::ReplayQuestion && game_) {
     game_->result = outcomeOf(game().board(), game_->columns.back());
     finished_(*game_);

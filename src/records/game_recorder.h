@@ -15,15 +15,17 @@ namespace zeltivor::records {
 class GameRecorder final : public MoveWatcher {
  public:
   using Finished = std::function<void(const GameRecord&)>;
+  using Today = std::function<std::string()>;  // the date as a record gives it
 
-  GameRecorder(std::string program, std::string date, Finished finished);
+  // Each game is dated when it begins: a run may go on past midnight.
+  GameRecorder(std::string program, Today today, Finished finished);
 
  private:
   void moveMade(const MoveTracker::Move& move) override;
   void keyWaitIn(GameState state) override;
 
   std::string program_;
-  std::string date_;
+  Today today_;
   Finished finished_;
   std::optional<GameRecord> game_;
 };

@@ -14,7 +14,7 @@ RecordKeeping::RecordKeeping(Settings settings, std::ostream& diagnostics) {
   }
   if (settings.recordFile) {
     // A game that cannot be written is said once a game; play goes on.
-    recorder_.emplace(settings.program, todaysDate(),
+    recorder_.emplace(settings.program, std::move(settings.today),
                       [this, path = *settings.recordFile, &diagnostics](const GameRecord& game) {
                         if (auto error = appendRecord(path, game)) {
                           diagnostics << "zeltivor: " << *error << '\n';

@@ -13,6 +13,9 @@
 
 namespace zeltivor::records {
 
+// Today's date as a record gives it, YYYY-MM-DD in local time.
+std::string todaysDate();
+
 // What --record and --replay add to a run: a recorder that appends every finished game to a
 // file, and the replay of one recorded game, heard of the run together.
 class RecordKeeping {
@@ -22,6 +25,7 @@ class RecordKeeping {
     std::optional<GameRecord> replay;
     Cycles replayPause = PacedReplay::WatchablePause;  // before each of the replay's keys
     std::string program;                               // named in every record written
+    GameRecorder::Today today = todaysDate;            // the date of each game recorded
   };
 
   RecordKeeping(Settings settings, std::ostream& diagnostics);
@@ -42,8 +46,5 @@ class RecordKeeping {
   RunObservers watchers_;
   int gamesNotRecorded_ = 0;
 };
-
-// Today's date as a record gives it, YYYY-MM-DD in local time.
-std::string todaysDate();
 
 }  // namespace zeltivor::records

@@ -31,8 +31,9 @@ class WaitCounter final : public RunObserver {
 
 GameRecord recordOf(const std::string& keys) {
   std::vector<GameRecord> games;
-  GameRecorder recorder("test", "2026-12-20",
-                        [&games](const GameRecord& g) { games.push_back(g); });
+  GameRecorder recorder(
+      "test", [] { return std::string("2026-12-20"); },
+      [&games](const GameRecord& g) { games.push_back(g); });
   Settings settings;
   settings.keys = keys;
   std::ostringstream out, errors;

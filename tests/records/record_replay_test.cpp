@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "platform/headless/headless_run.h"
 #include "records/game_recorder.h"
 #include "records/paced_replay.h"
+#include "records/record_keeping.h"
 
 namespace zeltivor::records {
 namespace {
@@ -93,8 +97,9 @@ Played tracedRun(const std::string& keys, const Session& session) {
 // A headless run with a recorder among its watchers, and maybe a player that types the keys.
 Played playRecorded(const std::string& keys, RandomPlayer* player) {
   std::vector<GameRecord> games;
-  GameRecorder recorder("zeltivor test", "2026-12-20",
-                        [&games](const GameRecord& game) { games.push_back(game); });
+  GameRecorder recorder(
+      "zeltivor test", [] { return std::string("2026-12-20"); },
+      [&games](const GameRecord& game) { games.push_back(game); });
   RunObservers watchers;
   watchers.add(player);
   watchers.add(&recorder);
@@ -238,6 +243,31 @@ TEST(RecordReplayTest, AReplayThatStraysFromItsRecordSaysWhereAndStops) {
     EXPECT_EQ(replay.trace[replay.trace.size() - 2], "wait") << tampering.what;
     EXPECT_EQ(replay.trace.back(), "end") << tampering.what;
   }
+}
+
+TEST(RecordKeepingTest, EachGameIsDatedTheDayItBegins) {
+  const std::string file = ::testing::TempDir() + "zeltivor-dated-games.txt";
+  std::filesystem::remove(file);
+  // The run starts on the last day of a year; its second game begins on the next day.
+  const std::vector<std::string> days{"2026-12-31", "2027-01-01"};
+  std::size_t asked = 0;
+  std::ostringstream errors;
+  {
+    RecordKeeping records({file, std::nullopt, 0, "zeltivor test",
+                           [&] { return days.at(std::min(asked++, days.size() - 1)); }},
+                          errors);
+    tracedRun("abcdy772117854151226yabcdn123456781234567812345678n", records.session());
+  }
+  std::ifstream in(file, std::ios::binary);
+  RecordReader reader(in);
+  std::vector<std::string> dates;
+  while (auto entry = reader.next()) {
+    ASSERT_TRUE(std::holds_alternative<GameRecord>(*entry));
+    dates.push_back(std::get<GameRecord>(*entry).date);
+  }
+  EXPECT_EQ(dates, days);
+  EXPECT_EQ(errors.str(), "");
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 // A token of the record as an error message shows it: bounded, its controls escaped, so that
 // a hostile file cannot drive the terminal the message is read on.
 std::string quoted(std::string_view token) {
-  return "'" + shownArgument(token) + "'";
+  return std::string("'").append(shownArgument(token)).append("'");
 }
 
 constexpr std::array<std::pair<Side, std::string_view>, 2> SideNames{{

@@ -47,7 +47,8 @@ std::optional<std::string> appendRecord(const std::string& path, const GameRecor
   std::error_code ignored;
   const bool existed = std::filesystem::exists(path, ignored);
   const std::uintmax_t sizeBefore = existed ? std::filesystem::file_size(path, ignored) : 0;
-  const std::string text = (endsInsideALine(path, sizeBefore) ? "\n" : "") + formatRecord(record);
+  std::string text = endsInsideALine(path, sizeBefore) ? "\n" : "";
+  text += formatRecord(record);
   const std::string failure = "cannot write the game record to " + shownPath(path) + ": ";
   std::ofstream file(path, std::ios::app | std::ios::binary);
   if (!file) return failure + std::strerror(errno);

@@ -4,20 +4,18 @@
 // Then measures the targets the site is built for and plays it again with the server stopped.
 //   ZELTIVOR_SITE=build-web/site ZELTIVOR_BINARY=build/src/zeltivor node --test
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser } from './browser.js';
-import { readPalettePng } from './png.js';
+import {
+  Moves, playHeadless, playMoves, soundsOfMoves, waitForKeyWait, whistlesOfMoves,
+} from './game-play.js';
 import { serveSite } from './static-server.js';
 
 const site = path.resolve(process.env.ZELTIVOR_SITE ?? '../../../build-web/site');
 const binary = path.resolve(process.env.ZELTIVOR_BINARY ?? '../../../build/src/zeltivor');
-const TimerHz = 1193182;
-const CyclesPer32ndTick = 2048;
 const FrameMs = 1000 / 60;
 const PauseBeforeKeyMs = 200;
 // How far apart a sound and its first picture may be, in the median of the sounds.
@@ -28,22 +26,6 @@ const SoundPictureLimitMs = 10;
 const LatencyLimits = process.env.ZELTIVOR_WEB_TARGETS === '1'
   ? { firstPictureMs: 300, keyToPictureMs: FrameMs }
   : { firstPictureMs: 3000, keyToPictureMs: 10 * FrameMs };
-
-// How each key of the game is typed in the page, and the same key for the headless script:
-// any keys on the title pages, the first move by on-screen key, columns by key and by click.
-const Moves = [
-  { press: 'a', script: 'a' },
-  { press: 'F1', script: '{F1}' },
-  { press: 'ArrowUp', script: '{UP}' },
-  { press: 'Enter', script: '{ENTER}' },
-  { touch: 'Y', script: 'Y' },
-  { press: '1', script: '1' },
-  { click: 1, script: '1' },
-  { press: '1', script: '1' },
-  { click: 1, script: '1' },
-  { touch: '1', script: '1' },
-  { press: 'n', script: 'n' },
-];
 
 let server;
 let session;
@@ -89,10 +71,6 @@ function decodeIndices(text) {
   return Buffer.concat(text.split('|').map((part) => Buffer.from(part, 'base64')));
 }
 
-async function waitForKeyWait(count) {
-  await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout: 20000 }, count);
-}
-
 // The share of one core used while the game waited for a key: by the page's main thread, and
 // by all the processes that run pages and sound (audio worklets run in the renderer).
 async function idleProcessorShare() {
@@ -115,49 +93,6 @@ async function idleProcessorShare() {
     mainThread: (metricsAfter.TaskDuration - metricsBefore.TaskDuration) / seconds,
     processes: processSeconds / seconds,
   };
-}
-
-async function typeMove(move) {
-  if (move.press) {
-    await page.keyboard.press(move.press);
-  } else if (move.click) {
-    const box = await (await page.$('#screen')).boundingBox();
-    const pictureX = 42 + 32 * (move.click - 1);  // the column's centre
-    await page.mouse.click(box.x + (pictureX + 0.5) * box.width / 320, box.y + box.height / 2);
-  } else {
-    const button = await page.$(`#touch-keys button[data-key="${move.touch}"]`);
-    await button.tap();
-  }
-}
-
-function playHeadless() {
-  const folder = mkdtempSync(path.join(tmpdir(), 'zeltivor-headless-'));
-  const trace = execFileSync(binary, ['--headless', '--trace', '--keys',
-    Moves.map((move) => move.script).join(''), '--screenshots', folder], { encoding: 'utf8' });
-  const pictures = readdirSync(folder).sort().map((name) => readPalettePng(readFileSync(path.join(folder, name))));
-  rmSync(folder, { recursive: true, force: true });
-  return { trace: trace.split('\n'), pictures };
-}
-
-// The whistles of each move, as runs of tones asked for one after another: their length in
-// cycles and their half periods, which a square wave's changes of sign count.
-function whistlesOfMoves(trace) {
-  const moves = [];
-  let move = [];
-  let tones = false;
-  for (const line of trace) {
-    const tone = /^tone (\d+) (\d+)$/.exec(line);
-    if (tone && !tones) move.push({ cycles: 0, halfPeriods: 0 });
-    if (tone) {
-      const cycles = Number(tone[2]) * CyclesPer32ndTick;
-      move[move.length - 1].cycles += cycles;
-      move[move.length - 1].halfPeriods += 2 * Number(tone[1]) * cycles / TimerHz;
-    }
-    tones = Boolean(tone);
-    if (line === 'wait' && move.length > 0) moves.push(move), (move = []);
-  }
-  if (move.length > 0) moves.push(move);
-  return moves;
 }
 
 // Which of the script's keys start tones: the keys taken last before a run of tones begins.
@@ -187,7 +122,7 @@ function spokenAtWaits(trace) {
 }
 
 before(async () => {
-  headless = playHeadless();
+  headless = playHeadless(binary, Moves.map((move) => move.script).join(''), { pictures: true });
   server = await serveSite(site);
   session = await launchBrowser();
   page = await session.browser.newPage();
@@ -195,14 +130,14 @@ before(async () => {
   // The on-screen keys are there on touch screens.
   await page.setViewport({ width: 1024, height: 768, hasTouch: true });
   await page.goto(server.url);
-  for (const [at, move] of Moves.entries()) {
-    await waitForKeyWait(at + 1);
-    // Long enough for the sound before to end, so that each move's whistles are a sound of
-    // their own; typed at once, the next whistle would follow the last without a gap.
-    await new Promise((resolve) => setTimeout(resolve, PauseBeforeKeyMs));
-    if (at + 1 === IdleMeasuredAtWait) played.idleCpu = await idleProcessorShare();
-    await typeMove(move);
-  }
+  // Long enough for the sound before to end, so that each move's whistles are a sound of their
+  // own; typed at once, the next whistle would follow the last without a gap.
+  await playMoves(page, Moves, {
+    pauseMs: () => PauseBeforeKeyMs,
+    beforeMove: async (at) => {
+      if (at + 1 === IdleMeasuredAtWait) played.idleCpu = await idleProcessorShare();
+    },
+  });
   await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
   // The last whistle has ended long before the last key; let the worklet report it.
   await page.waitForFunction((n) => window.zeltivorStatus.sounds.length >= n, { timeout: 5000 },
@@ -247,20 +182,17 @@ test('the live region holds the texts of rows 1 and 25 at every key wait', () =>
 
 // The computer's whistle follows the player's at once, so the two sound as one.
 test('the whistles of every move are one unbroken sound of exactly their tones\' length and pitch', () => {
-  const moves = whistlesOfMoves(headless.trace);
   const sounds = played.status.sounds;
-  assert.equal(moves.flat().length, 10, 'the script plays ten moves');
-  assert.equal(sounds.length, moves.length, `sounds heard: ${JSON.stringify(sounds)}`);
-  for (const [at, whistles] of moves.entries()) {
-    const cycles = whistles.reduce((sum, whistle) => sum + whistle.cycles, 0);
-    const halfPeriods = whistles.reduce((sum, whistle) => sum + whistle.halfPeriods, 0);
-    const samples = Math.floor(cycles * sounds[at].sampleRate / TimerHz);
-    assert.equal(sounds[at].samples, samples, `sound ${at + 1}: length in samples`);
+  const expected = soundsOfMoves(headless.trace, sounds[0]?.sampleRate);
+  assert.equal(expected.reduce((sum, sound) => sum + sound.whistles, 0), 10, 'the script plays ten moves');
+  assert.equal(sounds.length, expected.length, `sounds heard: ${JSON.stringify(sounds)}`);
+  for (const [at, sound] of expected.entries()) {
+    assert.equal(sounds[at].samples, sound.samples, `sound ${at + 1}: length in samples`);
     // Only the part periods where the pitch changes can add or lose a change of sign.
-    assert.ok(Math.abs(sounds[at].signChanges - halfPeriods) <= 2,
-      `sound ${at + 1}: ${sounds[at].signChanges} changes of sign, ${halfPeriods.toFixed(1)} expected`);
+    assert.ok(Math.abs(sounds[at].signChanges - sound.halfPeriods) <= 2,
+      `sound ${at + 1}: ${sounds[at].signChanges} changes of sign, ${sound.halfPeriods.toFixed(1)} expected`);
   }
-  console.log(`figures: ${moves.flat().length} whistles in ${sounds.length} sounds, lengths ` +
+  console.log(`figures: ${expected.length} moves' whistles in ${sounds.length} sounds, lengths ` +
     `${sounds.map((sound) => sound.samples).join(' ')} samples at ${sounds[0].sampleRate} Hz, ` +
     `changes of sign ${sounds.map((sound) => sound.signChanges).join(' ')}`);
 });
@@ -324,8 +256,8 @@ test('the page plays again from the service worker with the server stopped', asy
   await server.close();
   server = null;
   await page.reload();
-  await waitForKeyWait(1);
+  await waitForKeyWait(page, 1);
   assert.ok(await page.evaluate(() => window.zeltivorStatus.firstPictureAt !== null));
   await page.keyboard.press('a');
-  await waitForKeyWait(2);
+  await waitForKeyWait(page, 2);
 });

@@ -45,6 +45,24 @@ void SquareWaveRenderer::stop() {
   stopAt_ = std::min(position_ + fadeSamples_, sampleAt(tones_.front().end()));
 }
 
+void SquareWaveRenderer::stopAt(Cycles at) {
+  const auto unheard = std::find_if(tones_.begin(), tones_.end(),
+                                    [at](const Tone& tone) { return tone.start >= at; });
+  if (frontBegun_ && unheard == tones_.begin()) {
+    stop();
+    return;
+  }
+  tones_.erase(unheard, tones_.end());
+  if (tones_.empty() || tones_.back().end() <= at) return;
+  if (frontBegun_ && tones_.size() == 1) {
+    // Sounding already: it fades out by `at`, or at once if that is too close to fade.
+    stopAt_ =
+        std::min(std::max(sampleAt(at), position_ + fadeSamples_), sampleAt(tones_.front().end()));
+  } else {
+    tones_.back().duration = at - tones_.back().start;
+  }
+}
+
 std::int64_t SquareWaveRenderer::sampleAt(Cycles time) const {
   return anchor_->sample + floorDivide((time - anchor_->cycle) * sampleRate_, TimerHz);
 }

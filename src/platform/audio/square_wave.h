@@ -30,6 +30,11 @@ class SquareWaveRenderer {
   void addTone(const Tone& tone);
   // Fades out the tone that sounds and drops every tone that has not begun.
   void stop();
+  // Stops at `at` on the timeline rather than at the output: the tones before it play whole,
+  // the one sounding then fades out by then, the later ones never sound. For a speaker that
+  // plays behind the timeline, so that a stop cuts no more than the timeline's tone. A time
+  // already played stops at once, as stop() does.
+  void stopAt(Cycles at);
   // Writes the samples that follow those of the previous call. `timelineAtFirstSample` is the
   // time that out[0] stands for; it places a sound that begins after silence, while the tones
   // of a sound follow one another by sample count alone.

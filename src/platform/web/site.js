@@ -136,7 +136,9 @@
       if (speaker.context?.state === 'running') speaker.syncClock();
       speaker.send({ type: 'tone', start, frequencyHz, duration });
     },
-    stopTones() { speaker.send({ type: 'stop' }); },
+    // At a time on the game's timeline, which the speaker has not reached yet: it plays the
+    // tones before that time whole. With no time, at once.
+    stopTones(at) { speaker.send({ type: 'stop', at }); },
     speakerLead() { return SpeakerLeadMs; },
     ended() { status.ended = true; },
   };

@@ -37,6 +37,8 @@ class SpeakerProcessor extends AudioWorkletProcessor {
       this.waiting.push(message);
     } else if (message.type === 'tone') {
       this.exports.speaker_add_tone(message.start, message.frequencyHz, message.duration);
+    } else if (message.type === 'stop' && message.at !== undefined) {
+      this.exports.speaker_stop_at(message.at);
     } else if (message.type === 'stop') {
       this.exports.speaker_stop();
     }

@@ -36,6 +36,10 @@ EMSCRIPTEN_KEEPALIVE void speaker_stop() {
   renderer->stop();
 }
 
+EMSCRIPTEN_KEEPALIVE void speaker_stop_at(double at) {
+  renderer->stopAt(cycles(at));
+}
+
 // Renders the next `count` samples into the buffer whose address it returns.
 EMSCRIPTEN_KEEPALIVE std::int16_t* speaker_render(int count, double timelineAtFirstSample) {
   const auto size = std::min<std::size_t>(static_cast<std::size_t>(count), samples.size());

@@ -23,7 +23,7 @@ constexpr double CyclesPerMillisecond = static_cast<double>(zeltivor::TimerHz) /
 struct Page {
   Page() { observers.add(&platform); }
 
-  zeltivor::web::WebPlatform platform;
+  zeltivor::web::WebPlatform platform{[this] { return run.now(); }};
   // The page hears of key waits and text rows.
   zeltivor::RunObservers observers;
   zeltivor::ZeltivorRun run{platform, &observers};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "services/palette.h"
 #include "services/screen.h"
@@ -16,7 +17,7 @@ EM_JS(void, pagePaint,
       });
 EM_JS(void, pageTone, (double start, int frequencyHz, double duration),
       { Module.page.tone(start, frequencyHz, duration); });
-EM_JS(void, pageStopTones, (), { Module.page.stopTones(); });
+EM_JS(void, pageStopTones, (double at), { Module.page.stopTones(at); });
 EM_JS(double, pageSpeakerLead, (), { return Module.page.speakerLead(); });
 EM_JS(void, pageKeyWait, (), { Module.page.keyWait(); });
 EM_JS(void, pageTextRow, (int row, const char* text),
@@ -46,8 +47,9 @@ Cycles pageNow() {
   return static_cast<Cycles>(std::floor(emscripten_get_now() * CyclesPerMillisecond));
 }
 
-WebPlatform::WebPlatform()
-    : sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
+WebPlatform::WebPlatform(std::function<Cycles()> runNow)
+    : runNow_(std::move(runNow)),
+      sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
       // The browser paints at its own refreshes: pictures are only kept in order and on time.
       pacer_(0) {}
 
@@ -69,7 +71,9 @@ void WebPlatform::startTone(const Tone& tone) {
 
 void WebPlatform::stopTones() {
   sync_.tonesStopped();
-  pageStopTones();
+  // The speaker plays behind the timeline: told at once, it would cut the tones it has yet to
+  // play before the stop's time as well.
+  pageStopTones(static_cast<double>(runNow_()));
 }
 
 std::optional<Cycles> WebPlatform::paintDue(Cycles now) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/pacing/picture_pacer.h"
@@ -15,7 +16,8 @@ namespace zeltivor::web {
 // due, each seen as its sound is heard. Times are the page's clock, in timer cycles.
 class WebPlatform final : public Platform, public RunObserver {
  public:
-  WebPlatform();
+  // `runNow` tells the run's time on its timeline, where a stop takes its place.
+  explicit WebPlatform(std::function<Cycles()> runNow);
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
@@ -33,6 +35,7 @@ class WebPlatform final : public Platform, public RunObserver {
  private:
   void paint(const Picture& picture, int palette, bool beginsSound);
 
+  std::function<Cycles()> runNow_;
   SoundSync sync_;
   PicturePacer pacer_;
   const Screen* screen_ = nullptr;

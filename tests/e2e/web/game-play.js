@@ -78,11 +78,12 @@ export function whistlesOfMoves(trace) {
   let tones = false;
   for (const line of trace) {
     const tone = /^tone (\d+) (\d+)$/.exec(line);
-    if (tone && !tones) move.push({ cycles: 0, halfPeriods: 0 });
+    if (tone && !tones) move.push({ cycles: 0, halfPeriods: 0, lastCycles: 0 });
     if (tone) {
       const cycles = Number(tone[2]) * CyclesPer32ndTick;
       move[move.length - 1].cycles += cycles;
       move[move.length - 1].halfPeriods += 2 * Number(tone[1]) * cycles / TimerHz;
+      move[move.length - 1].lastCycles = cycles;
     }
     tones = Boolean(tone);
     if (line === 'wait' && move.length > 0) moves.push(move), (move = []);
@@ -92,7 +93,7 @@ export function whistlesOfMoves(trace) {
 }
 
 // Each move's sound, its whistles one after another: its length in cycles and in samples at
-// `sampleRate`.
+// `sampleRate`, and the length of its last tone.
 export function soundsOfMoves(trace, sampleRate) {
   return whistlesOfMoves(trace).map((whistles) => {
     const cycles = whistles.reduce((sum, whistle) => sum + whistle.cycles, 0);
@@ -101,6 +102,7 @@ export function soundsOfMoves(trace, sampleRate) {
       cycles,
       halfPeriods: whistles.reduce((sum, whistle) => sum + whistle.halfPeriods, 0),
       samples: Math.floor(cycles * sampleRate / TimerHz),
+      lastToneSamples: Math.ceil(whistles[whistles.length - 1].lastCycles * sampleRate / TimerHz),
     };
   });
 }

@@ -251,6 +251,27 @@ test('the site is small', () => {
   assert.ok(total < 250 * 1024);
 });
 
+// Typed while the last drop sounds, the answer restarts the game at once, which stops the
+// speaker: on the timeline, where only the tone sounding then is left to play.
+test('a key typed ahead at PLAY AGAIN? cuts only the tone that sounds', async () => {
+  const again = await session.browser.newPage();
+  await again.setViewport({ width: 1024, height: 768, hasTouch: true });
+  await again.goto(server.url);
+  const lastMove = Moves.length - 2;
+  await playMoves(again, Moves.slice(0, lastMove + 1), { pauseMs: () => PauseBeforeKeyMs });
+  await again.keyboard.press('Y');
+  const expected = soundsOfMoves(headless.trace, 1).length;
+  await again.waitForFunction((n) => window.zeltivorStatus.sounds.length >= n, { timeout: 5000 }, expected);
+  const sounds = await again.evaluate(() => window.zeltivorStatus.sounds);
+  await again.close();
+  const last = soundsOfMoves(headless.trace, sounds[0].sampleRate).at(-1);
+  assert.equal(sounds.length, expected, `sounds heard: ${sounds.map((sound) => sound.samples).join(' ')}`);
+  const heard = sounds.at(-1).samples;
+  console.log(`figures: the last sound, cut by a key typed ahead: ${heard} of ${last.samples} samples`);
+  assert.ok(heard <= last.samples && heard >= last.samples - last.lastToneSamples,
+    `${heard} samples of ${last.samples}; its last tone has ${last.lastToneSamples}`);
+});
+
 test('the page plays again from the service worker with the server stopped', async () => {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
   await server.close();

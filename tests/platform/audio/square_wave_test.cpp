@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/audio/sound_analysis.h"
@@ -208,6 +209,60 @@ TEST(SquareWave, StopBeforeAnythingSoundsLeavesSilence) {
   renderer.render(out, cyclesFromMilliseconds(99));
   EXPECT_EQ(findSounds(out).size(), 1u);
 }
+
+// A stop at a time on the timeline, handed over while the output is `playedSamples` behind the
+// start of the drop: the sound lasts to the stop's time, or stops at once where that is past.
+struct StopAtCase {
+  const char* name;
+  std::int64_t playedSamples;
+  Cycles stopAt;
+  std::int64_t expectedLength;  // -1: the played samples and a fade
+};
+
+class StopAt : public ::testing::TestWithParam<StopAtCase> {};
+
+constexpr int StopRate = 48000;
+
+TEST_P(StopAt, SoundEndsAtTheStopsTimeOnTheTimeline) {
+  const StopAtCase& stop = GetParam();
+  SquareWaveRenderer renderer(StopRate, Amplitude);
+  for (const Tone& tone : dropIntoBottomRow(0)) renderer.addTone(tone);
+  std::vector<std::int16_t> out(40000);
+  const auto played = std::span(out).first(static_cast<std::size_t>(stop.playedSamples));
+  renderer.render(played, 0);
+  renderer.stopAt(stop.stopAt);
+  renderer.render(std::span(out).subspan(played.size()),
+                  timeOfSample(stop.playedSamples, StopRate));
+  const auto sounds = findSounds(out);
+  if (stop.expectedLength == 0) {
+    EXPECT_TRUE(sounds.empty());
+    return;
+  }
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].firstSample, 0);
+  const std::int64_t expected =
+      stop.expectedLength < 0 ? stop.playedSamples + renderer.fadeSamples() : stop.expectedLength;
+  EXPECT_EQ(sounds[0].length, expected);
+  // Faded out, not cut off with a click.
+  EXPECT_LE(std::abs(out[sounds[0].length - 1]), Amplitude / renderer.fadeSamples());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SquareWave, StopAt,
+    ::testing::Values(
+        // Handed over a while before the output gets there, as a speaker behind the timeline
+        // hears it: within a tone, on a tone's boundary, after the last tone.
+        StopAtCase{"WithinAToneAhead", 0, 9 * FrameTone + FrameTone / 2,
+                   samplesIn(9 * FrameTone + FrameTone / 2, StopRate)},
+        StopAtCase{"OnAToneBoundaryAhead", 100, 20 * FrameTone,
+                   samplesIn(20 * FrameTone, StopRate)},
+        StopAtCase{"WithinTheSoundingTone", 300, 2 * FrameTone, samplesIn(2 * FrameTone, StopRate)},
+        StopAtCase{"AfterTheLastTone", 100, 50 * FrameTone, samplesIn(41 * FrameTone, StopRate)},
+        // A time the output has passed, or too close to fade by: at once.
+        StopAtCase{"AlreadyPlayed", 2000, FrameTone, -1},
+        StopAtCase{"TooCloseToFade", 2000, timeOfSample(2010, StopRate), -1},
+        StopAtCase{"BeforeTheSoundBegins", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<StopAtCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zeltivor

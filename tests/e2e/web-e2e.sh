@@ -12,4 +12,5 @@ cd "$root/tests/e2e/web"
 # The pinned puppeteer-core uses the chromium on PATH; it downloads no browser. A package that
 # npm's cache holds is taken from there.
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
-ZELTIVOR_SITE="$root/build-web/site" ZELTIVOR_BINARY="$binary" node --test
+# One file at a time: the timings of one are not to suffer from the browsers of another.
+ZELTIVOR_SITE="$root/build-web/site" ZELTIVOR_BINARY="$binary" node --test --test-concurrency=1

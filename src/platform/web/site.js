@@ -10,6 +10,35 @@
   // every tone reaches the worklet before it is due however late the browser's timers wake.
   const SpeakerLeadMs = 60;
 
+  // Why the game could not start, in one line on the page: without it, the page stays black
+  // and the reason is only in the console.
+  const failure = document.getElementById('failure');
+  failure.hidden = true;
+  function showFailure(reason) {
+    failure.textContent = `Zeltivor could not start: ${reason}`;
+    failure.hidden = false;
+    failure.classList.add('shown');
+  }
+  // A policy that refuses WebAssembly says so in this event, which may come after the game's
+  // loader has given up.
+  let refusedByPolicy = null;
+  let abortReason = null;
+  function explainAbort() {
+    if (refusedByPolicy?.blockedURI === 'wasm-eval') {
+      showFailure("the site's Content-Security-Policy refuses WebAssembly " +
+        "(script-src needs 'wasm-unsafe-eval').");
+    } else if (refusedByPolicy) {
+      showFailure(`the site's Content-Security-Policy refused ${refusedByPolicy.blockedURI} ` +
+        `(${refusedByPolicy.violatedDirective}).`);
+    } else {
+      showFailure(`${abortReason}.`);
+    }
+  }
+  document.addEventListener('securitypolicyviolation', (event) => {
+    refusedByPolicy = event;
+    if (abortReason !== null) explainAbort();
+  });
+
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const image = context.createImageData(PictureWidth, PictureHeight);
@@ -142,7 +171,30 @@
     speakerLead() { return SpeakerLeadMs; },
     ended() { status.ended = true; },
   };
-  window.Module = { page };
+  window.Module = {
+    page,
+    onAbort(reason) {
+      abortReason = reason;
+      explainAbort();
+    },
+    // The game's WebAssembly, fetched here rather than by zeltivor.js so that a failure can
+    // say which file and why.
+    instantiateWasm(imports, receiveInstance) {
+      fetch('zeltivor.wasm')
+        .then((response) => {
+          if (!response.ok) throw new Error(`zeltivor.wasm did not load (HTTP ${response.status})`);
+          return response.arrayBuffer();
+        }, () => { throw new Error('zeltivor.wasm did not load'); })
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then(({ instance, module }) => receiveInstance(instance, module))
+        .catch((error) => window.Module.onAbort(error.message));
+      return {};
+    },
+  };
+  const game = document.createElement('script');
+  game.src = 'zeltivor.js';
+  game.addEventListener('error', () => showFailure('its script zeltivor.js did not load.'));
+  document.body.append(game);
 
   function typeCharacter(character) {
     if (window.Module._zeltivor_type_character) {

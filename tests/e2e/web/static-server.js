@@ -1,4 +1,6 @@
-// Serves the built site on 127.0.0.1, as any static file server would.
+// Serves the built site on 127.0.0.1, as any static file server would: with no validators and
+// no caching headers, and the headers it is given (a Content-Security-Policy). Counts the
+// requests of each file, may leave some out as missing, and may be switched to another build.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -8,13 +10,16 @@ const Types = {
   '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
-export async function serveSite(folder) {
+export async function serveSite(folder, { headers = {}, missing = [] } = {}) {
+  const served = { folder, requests: new Map() };
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname;
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(served.folder, path.normalize(name === '/' ? '/index.html' : name));
+    served.requests.set(name, (served.requests.get(name) ?? 0) + 1);
     try {
+      if (missing.includes(path.basename(file))) throw new Error('left out');
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { ...headers, 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -23,6 +28,10 @@ export async function serveSite(folder) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    // How often each path was asked for, since the start.
+    requests: served.requests,
+    // Serves another build from now on.
+    switchTo(otherFolder) { served.folder = otherFolder; },
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }

@@ -21,9 +21,8 @@ cp "$out/cmake/src/platform/web/zeltivor.js" "$out/cmake/src/platform/web/zeltiv
   "$out/cmake/src/platform/web/speaker.wasm" "$site/"
 cp "$web/index.html" "$web/site.css" "$web/site.js" "$web/speaker-worklet.js" \
   "$web/manifest.webmanifest" "$web/icon.svg" "$site/"
-# The service worker names its cache after the files it keeps, so a new build replaces them.
-build_id=$(cat "$site"/* | sha256sum | cut -c1-16)
-sed "s/@BUILD_ID@/$build_id/" "$web/service-worker.js" >"$site/service-worker.js"
+# The service worker keeps exactly these files, and names its cache after them.
+"$web/write-service-worker.sh" "$web/service-worker.js" "$site"
 echo "web.sh: built $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
 
 [ "${1:-}" = "--build-only" ] && exit 0

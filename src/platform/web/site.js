@@ -81,11 +81,12 @@
     pending: [],
     idleTimer: null,
     runUntil: 0,
+    // Settles once the worklet's files are loaded, or have failed to.
     start() {
-      if (this.context || !window.AudioWorkletNode) return;
+      if (this.context || !window.AudioWorkletNode) return Promise.resolve();
       this.context = new AudioContext({ latencyHint: 'interactive' });
       const wasm = fetch('speaker.wasm').then((response) => response.arrayBuffer());
-      this.context.audioWorklet.addModule('speaker-worklet.js')
+      return this.context.audioWorklet.addModule('speaker-worklet.js')
         .then(() => wasm)
         .then((bytes) => {
           this.node = new AudioWorkletNode(this.context, 'speaker', {
@@ -238,11 +239,14 @@
   }
   canvas.focus();
 
-  // Sound and offline play are set up once the game shows, as either would hold it back.
+  // Sound and offline play are set up once the game shows, as either would hold it back. The
+  // service worker comes last, so that it finds every file the page loaded in the browser's
+  // cache rather than downloading it again.
   function startAfterFirstPicture() {
-    speaker.start();
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('service-worker.js').catch(() => {});
-    }
+    speaker.start().then(() => {
+      if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        navigator.serviceWorker.register('service-worker.js').catch(() => {});
+      }
+    });
   }
 })();

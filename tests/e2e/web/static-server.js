@@ -1,6 +1,6 @@
 // Serves the built site on 127.0.0.1, as any static file server would: with no validators and
-// no caching headers, and the headers it is given (a Content-Security-Policy). Counts the
-// requests of each file, may leave some out as missing, and may be switched to another build.
+// no caching headers, and the headers it is given (a Content-Security-Policy, caching). Notes
+// every request, may leave some files out as missing, and may be switched to another build.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -11,14 +11,16 @@ const Types = {
 };
 
 export async function serveSite(folder, { headers = {}, missing = [] } = {}) {
-  const served = { folder, requests: new Map() };
+  const served = { folder, requests: [] };
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname;
     const file = path.join(served.folder, path.normalize(name === '/' ? '/index.html' : name));
-    served.requests.set(name, (served.requests.get(name) ?? 0) + 1);
+    const noted = { path: name, destination: request.headers['sec-fetch-dest'], bytes: 0 };
+    served.requests.push(noted);
     try {
       if (missing.includes(path.basename(file))) throw new Error('left out');
       const body = await readFile(file);
+      noted.bytes = body.length;
       response.writeHead(200, { ...headers, 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {
@@ -28,7 +30,7 @@ export async function serveSite(folder, { headers = {}, missing = [] } = {}) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    // How often each path was asked for, since the start.
+    // Every request since the start: its path, what the browser wanted it for, bytes sent.
     requests: served.requests,
     // Serves another build from now on.
     switchTo(otherFolder) { served.folder = otherFolder; },

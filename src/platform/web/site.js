@@ -9,6 +9,8 @@
   // How far behind the game's timeline the speaker plays: the game runs this far ahead, so that
   // every tone reaches the worklet before it is due however late the browser's timers wake.
   const SpeakerLeadMs = 60;
+  // How long the audio clock runs on after the last sound or key: longer than a player thinks.
+  const IdleBeforeSuspendMs = 10000;
 
   // Why the game could not start, in one line on the page: without it, the page stays black
   // and the reason is only in the console.
@@ -49,7 +51,7 @@
   // soundPictures: when the first picture of each sound was painted.
   const status = {
     keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [], soundPictures: [],
-    speakerLeadMs: SpeakerLeadMs,
+    speakerLeadMs: SpeakerLeadMs, idleBeforeSuspendMs: IdleBeforeSuspendMs,
   };
   let keyAt = null;
   function noteKey() { if (keyAt === null) keyAt = performance.now(); }
@@ -71,9 +73,10 @@
 
   // Sound: the worklet renders the speaker's square wave from the same code as the other front
   // ends. It is set up after the first picture, as setting it up takes longer than a frame,
-  // and may first play on a key or tap, as browsers allow. Between sounds the audio clock is
-  // stopped, so that a page waiting for a key costs nothing.
-  const IdleBeforeSuspendMs = 1000;
+  // and may first play on a key or tap, as browsers allow. The audio clock runs on while the
+  // player thinks: starting it again takes from milliseconds to seconds, unsteadily, and loses
+  // or delays the whistle it was started for. Only when nobody has played for a long while,
+  // or nobody sees the page, is it stopped, so that an idle page costs nothing.
   const speaker = {
     context: null,
     node: null,
@@ -101,20 +104,26 @@
         })
         .catch((error) => console.error('zeltivor: no sound:', error));
     },
-    resume() {
-      if (!this.context || this.context.state === 'running') return;
-      // The audio clock stands still while stopped: tied now, it is ahead of the page's clock
-      // by no more than the time it takes to start, which the speaker's lead covers.
-      this.syncClock();
-      this.context.resume().then(() => this.syncClock());
-    },
-    // Keeps the audio clock running until a while after `untilMs` on the page's clock.
+    // Keeps the audio clock running until a while after `untilMs` on the page's clock. On a
+    // key or tap, which lets a browser start sound, and with every tone.
     keepRunning(untilMs) {
       this.resume();
       this.runUntil = Math.max(this.runUntil, untilMs, performance.now());
       clearTimeout(this.idleTimer);
-      this.idleTimer = setTimeout(() => this.context?.suspend(),
+      if (document.hidden) return;
+      this.idleTimer = setTimeout(() => this.pause(),
         this.runUntil - performance.now() + IdleBeforeSuspendMs);
+    },
+    resume() {
+      if (!this.context || this.context.state === 'running') return;
+      // The audio clock stands still while stopped: tied now, it goes on from the page's clock
+      // as it starts, and is tied again once it runs.
+      this.syncClock();
+      this.context.resume().then(() => this.syncClock());
+    },
+    pause() {
+      clearTimeout(this.idleTimer);
+      this.context?.suspend();
     },
     // Ties the audio clock to the page clock that the game's timeline counts. The worklet
     // reads its own clock as the message comes: the main thread's view of it lags behind.
@@ -205,6 +214,10 @@
 
   // The first key or tap may start sound; the game's own key handler takes the key itself.
   document.addEventListener('keydown', () => { noteKey(); speaker.keepRunning(0); }, { capture: true });
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) speaker.pause();
+    else speaker.keepRunning(0);
+  });
   canvas.addEventListener('pointerdown', (event) => {
     noteKey();
     speaker.keepRunning(0);

@@ -34,7 +34,8 @@ const played = { waits: [], idleCpu: null };
 // The key wait at which the page's processor time is measured: the first column to choose.
 const IdleMeasuredAtWait = 6;
 const IdleMeasureMs = 2000;
-const AudioIdleMs = 1500;
+// Past the page's time before it stops its audio clock, once nobody plays.
+const AudioStopMarginMs = 500;
 let headless;
 
 // The page's canvas at each key wait, read back at that moment as colour indices into the
@@ -78,8 +79,6 @@ async function idleProcessorShare() {
   const processTimes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo
     .filter(({ type }) => type === 'renderer' || type.startsWith('audio'))
     .reduce((times, { id, cpuTime }) => times.set(id, cpuTime), new Map());
-  // The page keeps its audio running for a second after a key or a sound.
-  await new Promise((resolve) => setTimeout(resolve, AudioIdleMs));
   const metricsBefore = await page.metrics();
   const timesBefore = await processTimes();
   await new Promise((resolve) => setTimeout(resolve, IdleMeasureMs));
@@ -135,7 +134,12 @@ before(async () => {
   await playMoves(page, Moves, {
     pauseMs: () => PauseBeforeKeyMs,
     beforeMove: async (at) => {
-      if (at + 1 === IdleMeasuredAtWait) played.idleCpu = await idleProcessorShare();
+      if (at + 1 !== IdleMeasuredAtWait) return;
+      // While the player thinks, the audio clock runs on; a while later it is stopped.
+      played.thinkingCpu = await idleProcessorShare();
+      const { idleBeforeSuspendMs } = await page.evaluate(() => window.zeltivorStatus);
+      await new Promise((resolve) => setTimeout(resolve, idleBeforeSuspendMs + AudioStopMarginMs - IdleMeasureMs));
+      played.idleCpu = await idleProcessorShare();
     },
   });
   await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
@@ -236,9 +240,11 @@ test('the picture of every key is painted within one frame of the key or of its 
 });
 
 test('the page uses almost no processor time while it waits for a key', () => {
+  const share = (figure) => `${(figure * 100).toFixed(2)} %`;
   const { mainThread, processes } = played.idleCpu;
-  console.log(`figures: while waiting, main thread ${(mainThread * 100).toFixed(2)} %, ` +
-    `page and audio processes ${(processes * 100).toFixed(2)} % of a core`);
+  console.log(`figures: while the player thinks, main thread ${share(played.thinkingCpu.mainThread)}, ` +
+    `page and audio processes ${share(played.thinkingCpu.processes)} of a core; once the audio ` +
+    `clock has stopped, ${share(mainThread)} and ${share(processes)}`);
   assert.ok(mainThread < 0.01);
   assert.ok(processes < 0.02);
 });

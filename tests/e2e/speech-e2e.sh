@@ -3,7 +3,9 @@
 # starts on a private socket, with its espeak-ng module and libao's null output (no sound
 # device needed), and reads the announcements it received back from its log: headless on
 # virtual time, through --text on the wall clock, in the terminal front end under tmux and in a
-# window under Xvfb. Also: without a speech service the game says so in one line and plays on
+# window under Xvfb. An announcement that a newer one replaced before it was sent is never
+# heard, so each run must bring an in-order selection of the game's announcements that ends
+# with its last. Also: without a speech service the game says so in one line and plays on
 # silently, its trace unchanged.
 #
 # Usage: speech-e2e.sh PATH/TO/zeltivor
@@ -18,20 +20,7 @@ for needed in speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng;
   }
 done
 command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-server=""
-tm() { tmux -L "zeltivor-speech-$$" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok   $*"; }
+source "$(dirname "$0")/speech-session.sh"
 
 # The server's own configuration: espeak-ng through libao, whose default driver, read from the
 # home folder, is its null output; every message logged.
@@ -57,14 +46,26 @@ export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 received() {
   sed -n 's/.*Queueing message |\(.*\)| with priority .*/\1/p' "$work/log/speech-dispatcher.log"
 }
-# Waits until the server has received the given number of announcements in all.
-wait_for_announcements() {
+# Waits until the server has received the game's last announcement the given number of times.
+wait_for_last_announcement() {
   local wanted=$1 deadline=$((SECONDS + 30))
-  until [ "$(received | grep -c '')" -ge "$wanted" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the server received $(received | grep -c '') announcements, not $wanted"
+  until [ "$(received | grep -cxF "$last")" -ge "$wanted" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the server received '$last' $(received | grep -cxF "$last") times, not $wanted"
     sleep 0.1
   done
 }
+# Checks what the server received from one run (after the given number of announcements from
+# earlier ones): the expected announcements in order, some perhaps left out, ending with the last.
+check_heard() {
+  local run=$1 before=$2
+  received | tail -n +"$((before + 1))" >"$work/$run.received"
+  awk 'NR == FNR { heard[++n] = $0; next } i < n && $0 == heard[i + 1] { ++i } END { exit i != n }' \
+    "$work/$run.received" "$work/expected" ||
+    fail "$run: the server heard announcements out of order or unexpected: $(head -10 "$work/$run.received")"
+  [ "$(tail -n 1 "$work/$run.received")" = "$last" ] ||
+    fail "$run: the last announcement heard was not the game's last: $(tail -n 1 "$work/$run.received")"
+}
+heard_so_far() { received | grep -c '' || true; }
 
 # A game the player wins, with a key that names no column and F1 on the way.
 moves=772117854151226
@@ -107,42 +108,39 @@ Computer picks column 4.
 You play column 6.
 You win! Play again? Yes or no.
 EOF
-count=$(grep -c '' "$work/expected")
+last=$(tail -n 1 "$work/expected")
 
 "$game" --headless --speak --keys "abcdy9{F1}${moves}n" --trace >"$work/spoken.trace" \
   2>"$work/spoken.err" || fail "the headless game with --speak exited $?"
 [ -s "$work/spoken.err" ] && fail "the game wrote on stderr: $(cat "$work/spoken.err")"
-wait_for_announcements "$count"
-received >"$work/headless.received"
-diff "$work/expected" "$work/headless.received" >"$work/headless.diff" ||
-  fail "the server heard other announcements than expected: $(head -10 "$work/headless.diff")"
-pass "headless: the server received the game's $count announcements in order"
+wait_for_last_announcement 1
+check_heard headless 0
+pass "headless: the server received $(grep -c '' "$work/headless.received") of the game's announcements in order, the last too"
 grep -q 'Got audio' "$work/log/speech-dispatcher.log" || fail "espeak-ng produced no audio"
 pass "espeak-ng spoke them into libao's null output"
 
 # The same game in text mode, on the wall clock, keys from a pipe (F1 as a terminal sends it).
+before=$(heard_so_far)
 printf 'abcdy9\033OP%sn' "$moves" | "$game" --text --mute --speak >/dev/null 2>"$work/text.err" ||
   fail "the text game with --speak exited $?"
-wait_for_announcements "$((2 * count))"
-received | tail -n +"$((count + 1))" >"$work/text.received"
-diff "$work/expected" "$work/text.received" >"$work/text.diff" ||
-  fail "text mode: other announcements than expected: $(head -10 "$work/text.diff")"
-pass "text mode: the same announcements"
+wait_for_last_announcement 2
+check_heard text "$before"
+pass "text mode: $(grep -c '' "$work/text.received") of the announcements in order, the last too"
 
 # The same game in the terminal front end, in a real terminal (tmux), every key typed ahead.
+before=$(heard_so_far)
 tm new-session -d -x 80 -y 25 \
   "env LC_ALL=C.UTF-8 SPEECHD_ADDRESS=$SPEECHD_ADDRESS $game --terminal --mute --speak; sleep 600"
 sleep 1
 tm send-keys abcdy9 F1 "${moves}n"
-wait_for_announcements "$((3 * count))"
-received | tail -n +"$((2 * count + 1))" >"$work/terminal.received"
-diff "$work/expected" "$work/terminal.received" >"$work/terminal.diff" ||
-  fail "terminal: other announcements than expected: $(head -10 "$work/terminal.diff")"
-pass "terminal: the same announcements"
+wait_for_last_announcement 3
+check_heard terminal "$before"
+pass "terminal: $(grep -c '' "$work/terminal.received") of the announcements in order, the last too"
 
 # The same game in a window under an Xvfb of its own, every key typed ahead: the game runs on a
 # thread of its own there, and the announcer with it. (A subshell, so that the window's set-up
 # and clean-up stay apart from the speech server's.)
+before=$(heard_so_far)
 (
   zeltivor=$game
   screen_size=1280x1024
@@ -153,11 +151,9 @@ pass "terminal: the same announcements"
     fail "xdotool could not type"
   expect_exit 60 0 "the last key"
 ) || fail "the window with --speak failed"
-wait_for_announcements "$((4 * count))"
-received | tail -n +"$((3 * count + 1))" >"$work/window.received"
-diff "$work/expected" "$work/window.received" >"$work/window.diff" ||
-  fail "window: other announcements than expected: $(head -10 "$work/window.diff")"
-pass "window: the same announcements"
+wait_for_last_announcement 4
+check_heard window "$before"
+pass "window: $(grep -c '' "$work/window.received") of the announcements in order, the last too"
 
 # Speech changes nothing in the game.
 "$game" --headless --keys "abcdy9{F1}${moves}n" --trace >"$work/silent.trace"

@@ -1,12 +1,22 @@
 #include "platform/speech/speech_dispatcher.h"
 
 #include <libspeechd.h>
+#include <signal.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace zeltivor::speech {
 
 namespace {
+
+// How long the game waits for the service when it starts and when it ends: a service on this
+// machine answers in a few milliseconds, and one that does not is not waited for.
+constexpr std::chrono::milliseconds ServiceWait{200};
 
 // libspeechd's reasons run over several sentences and lines; the first says what went wrong.
 std::string firstSentence(const char* reason) {
@@ -21,38 +31,151 @@ std::string firstSentence(const char* reason) {
   return text;
 }
 
-}  // namespace
+// A service that goes away while libspeechd writes to it would end the process with SIGPIPE.
+// Blocked on the one thread that talks to it, the signal stays pending there, the write fails
+// instead, and the rest of the program keeps SIGPIPE as it was (a closed standard output).
+void blockBrokenPipeOnThisThread() {
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+}
 
-struct SpeechDispatcher::Connection {
-  SPDConnection* handle;
+struct Failure {
+  bool whileConnecting;
+  std::string reason;
 };
 
-std::unique_ptr<SpeechDispatcher> SpeechDispatcher::open(std::ostream& diagnostics) {
+}  // namespace
+
+// What the game and the thread that talks to the service hand each other. Shared, so that a
+// thread left waiting on a stalled service at exit still has it.
+struct SpeechDispatcher::Channel {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool connecting = true;
+  bool closing = false;
+  bool ended = false;
+  std::optional<std::string> unsent;
+  std::optional<Failure> failure;
+
+  static void speakUntilClosed(const std::shared_ptr<Channel>& channel);
+
+ private:
+  void connected();
+  // Waits for a text to send; none once the game is closing and everything is sent.
+  std::optional<std::string> nextText();
+  void end(std::optional<Failure> why);
+};
+
+void SpeechDispatcher::Channel::speakUntilClosed(const std::shared_ptr<Channel>& channel) {
+  blockBrokenPipeOnThisThread();
   char* error = nullptr;
   // A service at an address of its own is used as it is; the usual one is started on demand.
   const int startOnDemand = std::getenv("SPEECHD_ADDRESS") == nullptr ? 1 : 0;
-  SPDConnection* handle = spd_open2("zeltivor", "announcements", nullptr, SPD_MODE_SINGLE, nullptr,
-                                    startOnDemand, &error);
-  if (handle == nullptr) {
-    diagnostics << "zeltivor: no speech service (" << firstSentence(error)
-                << "); playing silently\n";
+  SPDConnection* const connection = spd_open2("zeltivor", "announcements", nullptr, SPD_MODE_SINGLE,
+                                              nullptr, startOnDemand, &error);
+  if (connection == nullptr) {
+    channel->end(Failure{true, firstSentence(error)});
     std::free(error);
-    return nullptr;
+    return;
   }
-  return std::unique_ptr<SpeechDispatcher>(
-      new SpeechDispatcher(std::make_unique<Connection>(Connection{handle})));
+  channel->connected();
+  std::optional<Failure> lost;
+  while (const std::optional<std::string> text = channel->nextText()) {
+    if (spd_cancel(connection) != 0 || spd_say(connection, SPD_TEXT, text->c_str()) < 0) {
+      lost = Failure{false, "speech-dispatcher stopped taking announcements"};
+      break;
+    }
+  }
+  spd_close(connection);
+  channel->end(std::move(lost));
 }
 
-SpeechDispatcher::SpeechDispatcher(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)) {}
+void SpeechDispatcher::Channel::connected() {
+  const std::lock_guard lock(mutex);
+  connecting = false;
+  changed.notify_all();
+}
+
+std::optional<std::string> SpeechDispatcher::Channel::nextText() {
+  std::unique_lock lock(mutex);
+  changed.wait(lock, [this] { return unsent || closing; });
+  return std::exchange(unsent, std::nullopt);
+}
+
+void SpeechDispatcher::Channel::end(std::optional<Failure> why) {
+  const std::lock_guard lock(mutex);
+  connecting = false;
+  ended = true;
+  unsent.reset();
+  failure = std::move(why);
+  changed.notify_all();
+}
+
+std::unique_ptr<SpeechDispatcher> SpeechDispatcher::open(std::ostream& diagnostics) {
+  auto channel = std::make_shared<Channel>();
+  std::thread speaker(&Channel::speakUntilClosed, channel);
+  auto dispatcher = std::unique_ptr<SpeechDispatcher>(
+      new SpeechDispatcher(channel, std::move(speaker), diagnostics));
+  bool refused = false;
+  {
+    std::unique_lock lock(channel->mutex);
+    channel->changed.wait_for(lock, ServiceWait, [&channel] { return !channel->connecting; });
+    refused = channel->ended && channel->failure;
+  }
+  if (!refused) return dispatcher;
+  // Said now, before any front end takes the terminal.
+  dispatcher->tellFailure();
+  return nullptr;
+}
+
+SpeechDispatcher::SpeechDispatcher(std::shared_ptr<Channel> channel, std::thread speaker,
+                                   std::ostream& diagnostics)
+    : channel_(std::move(channel)), speaker_(std::move(speaker)), diagnostics_(diagnostics) {}
 
 SpeechDispatcher::~SpeechDispatcher() {
-  spd_close(connection_->handle);
+  bool ended = false;
+  {
+    std::unique_lock lock(channel_->mutex);
+    channel_->closing = true;
+    channel_->changed.notify_all();
+    ended = channel_->changed.wait_for(lock, ServiceWait, [this] { return channel_->ended; });
+  }
+  // A thread still waiting on a stalled service has all it needs and ends with the process.
+  if (ended) {
+    speaker_.join();
+  } else {
+    speaker_.detach();
+  }
+  tellFailure();
 }
 
 void SpeechDispatcher::say(const std::string& text) {
-  spd_cancel(connection_->handle);
-  spd_say(connection_->handle, SPD_TEXT, text.c_str());
+  {
+    const std::lock_guard lock(channel_->mutex);
+    if (!channel_->failure) {
+      channel_->unsent = text;
+      channel_->changed.notify_all();
+      return;
+    }
+  }
+  tellFailure();
+}
+
+void SpeechDispatcher::tellFailure() {
+  std::optional<Failure> failure;
+  {
+    const std::lock_guard lock(channel_->mutex);
+    failure = channel_->failure;
+  }
+  if (!failure || failureTold_) return;
+  failureTold_ = true;
+  if (failure->whileConnecting) {
+    diagnostics_ << "zeltivor: no speech service (" << failure->reason << "); playing silently\n";
+  } else {
+    diagnostics_ << "zeltivor: speech was lost (" << failure->reason << "); playing on silently\n";
+  }
 }
 
 }  // namespace zeltivor::speech

@@ -3,27 +3,40 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace zeltivor::speech {
 
 // A connection to the desktop's speech service, speech-dispatcher: at SPEECHD_ADDRESS when that
-// is set, otherwise at the user's usual socket, where the service is started on demand.
+// is set, otherwise at the user's usual socket, where the service is started on demand. The
+// connection lives on a thread of its own, so that a slow, stalled or vanished service never
+// holds the game.
 class SpeechDispatcher {
  public:
-  // Connects. Without a speech service, writes one line to `diagnostics` and returns null.
+  // Connects. Without a speech service, writes one line to `diagnostics` and returns null. A
+  // service that takes longer than a moment to answer is not waited for: the game starts, and
+  // what it says reaches the service once the connection is made.
   static std::unique_ptr<SpeechDispatcher> open(std::ostream& diagnostics);
+  // Sends what is still unsent, but waits for the service only a moment.
   ~SpeechDispatcher();
   SpeechDispatcher(const SpeechDispatcher&) = delete;
   SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
 
-  // Says the text at once, cutting short whatever this program still had being said.
+  // Hands the text over without waiting, replacing one the service has not been sent yet; it
+  // cuts short whatever this program still had being said. Once the service has gone, says so
+  // once on diagnostics and speaks no more.
   void say(const std::string& text);
 
  private:
-  struct Connection;
-  explicit SpeechDispatcher(std::unique_ptr<Connection> connection);
+  struct Channel;
+  SpeechDispatcher(std::shared_ptr<Channel> channel, std::thread speaker,
+                   std::ostream& diagnostics);
+  void tellFailure();
 
-  std::unique_ptr<Connection> connection_;
+  std::shared_ptr<Channel> channel_;
+  std::thread speaker_;
+  std::ostream& diagnostics_;
+  bool failureTold_ = false;
 };
 
 }  // namespace zeltivor::speech

@@ -30,6 +30,21 @@ ColourDepth colourDepthOf(const CursesTerminal& terminal) {
   return chooseColourDepth(colorTerm != nullptr ? colorTerm : "", terminal.colourCount());
 }
 
+// While curses owns the screen, whatever else is said on `diagnostics` (speech that was lost)
+// waits in `held` with the rest, so that it cannot garble the picture.
+class HeldWhileOnScreen {
+ public:
+  HeldWhileOnScreen(std::ostream& diagnostics, std::ostream& held)
+      : diagnostics_(diagnostics), own_(diagnostics.rdbuf(held.rdbuf())) {}
+  ~HeldWhileOnScreen() { diagnostics_.rdbuf(own_); }
+  HeldWhileOnScreen(const HeldWhileOnScreen&) = delete;
+  HeldWhileOnScreen& operator=(const HeldWhileOnScreen&) = delete;
+
+ private:
+  std::ostream& diagnostics_;
+  std::streambuf* own_;
+};
+
 // The block characters are UTF-8; a terminal in another encoding gets one colour a cell.
 bool localeIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
@@ -48,6 +63,7 @@ int playOnTerminal(const Settings& settings, const Session& session, FrameTiming
     return ExitStatus::Failed;
   }
   signals.armCrashRestore(terminal->restoreSequence());
+  const HeldWhileOnScreen heldBack(diagnostics, held);
   TerminalPlatform platform(
       *terminal, signals,
       {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings, &held});

@@ -20,7 +20,7 @@ for needed in speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_espeak-ng;
   }
 done
 command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-source "$(dirname "$0")/speech-session.sh"
+source "$(dirname "$0")/service-session.sh"
 
 # The server's own configuration: espeak-ng through libao, whose default driver, read from the
 # home folder, is its null output; every message logged.

@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 for needed in python3 tmux; do
   command -v "$needed" >/dev/null || { echo "FAIL: $needed is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
-source "$(dirname "$0")/speech-session.sh"
+source "$(dirname "$0")/service-session.sh"
 
 # A fresh fake server of the given kind on a socket of its own, for SPEECHD_ADDRESS; it ends by
 # itself after two minutes at most.

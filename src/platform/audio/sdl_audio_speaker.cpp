@@ -3,10 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +30,32 @@ namespace {
 // disk driver) at the pace of real time, so that the tones of one sound stay within the slack.
 constexpr int WantedSampleRate = 32000;
 constexpr int WantedBufferSamples = 256;
+
+// A sound server that is stopped or hung holds SDL's opening and closing of the device for ever.
+// The game waits for either only this long: the opening of a device that answers takes a few
+// milliseconds, the closing one buffer.
+constexpr std::chrono::milliseconds OpenWait{2000};
+constexpr std::chrono::milliseconds CloseWait{500};
+
+// Runs `work` on a thread of its own, waiting for it at most `wait`; whether it finished. One
+// that did not is left to finish by itself or to end with the process, with nothing of the
+// caller's in its hands.
+bool finishedWithin(std::chrono::milliseconds wait, std::function<void()> work) {
+  auto done = std::make_shared<std::promise<void>>();
+  const std::future<void> finished = done->get_future();
+  std::thread worker([work = std::move(work), done] {
+    work();
+    // SDL keeps what it holds for a thread it did not start (its last error) until told.
+    SDL_TLSCleanup();
+    done->set_value();
+  });
+  if (finished.wait_for(wait) == std::future_status::ready) {
+    worker.join();
+    return true;
+  }
+  worker.detach();
+  return false;
+}
 
 // The audio drivers SDL is to try, in its order: those SDL_AUDIODRIVER names, or else every one
 // SDL tries by itself, which is all but the file and the silent one.
@@ -86,8 +118,40 @@ bool startAudio(std::ostream& diagnostics) {
 }
 }  // namespace
 
+// An opening of the device on a thread of its own, which the game may stop waiting for: then
+// that thread closes again what it opened late.
+struct SdlAudioSpeaker::Opening {
+  std::mutex mutex;
+  bool finished = false;
+  bool givenUp = false;
+  std::unique_ptr<SdlAudioSpeaker> speaker;
+  std::string said;
+};
+
 std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::open(std::ostream& diagnostics,
                                                        std::optional<int> volumePercent) {
+  auto opening = std::make_shared<Opening>();
+  finishedWithin(OpenWait, [opening, volumePercent] {
+    std::ostringstream said;
+    std::unique_ptr<SdlAudioSpeaker> speaker = openAtOnce(said, volumePercent);
+    const std::lock_guard lock(opening->mutex);
+    if (opening->givenUp) return;  // the speaker goes with this thread
+    opening->finished = true;
+    opening->speaker = std::move(speaker);
+    opening->said = said.str();
+  });
+  const std::lock_guard lock(opening->mutex);
+  if (!opening->finished) {
+    opening->givenUp = true;
+    sayNoSound(diagnostics, "the sound server did not answer");
+    return nullptr;
+  }
+  diagnostics << opening->said;
+  return std::move(opening->speaker);
+}
+
+std::unique_ptr<SdlAudioSpeaker> SdlAudioSpeaker::openAtOnce(std::ostream& diagnostics,
+                                                             std::optional<int> volumePercent) {
   silenceAlsaMessages();
   if (!startAudio(diagnostics)) return nullptr;
   auto speaker = std::unique_ptr<SdlAudioSpeaker>(new SdlAudioSpeaker(0, nullptr, 0));
@@ -123,8 +187,13 @@ SdlAudioSpeaker::SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWav
 
 SdlAudioSpeaker::~SdlAudioSpeaker() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Paused under the device's lock, which its thread holds only while it calls back: from here
+  // on it never calls this speaker again, even if its closing is left unfinished.
+  SDL_PauseAudioDevice(device_, 1);
+  finishedWithin(CloseWait, [device = device_] {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
 }
 
 int SdlAudioSpeaker::sampleRate() const {

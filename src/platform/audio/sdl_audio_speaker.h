@@ -18,9 +18,12 @@ class SquareWaveRenderer;
 class SdlAudioSpeaker final : public Speaker {
  public:
   // Opens the audio device, at a loudness from 0 (silent) to 100, or the default one. Without
-  // a device, writes one line to `diagnostics` and returns null.
+  // a device, or when the sound server does not answer in time, writes one line to
+  // `diagnostics` and returns null.
   static std::unique_ptr<SdlAudioSpeaker> open(std::ostream& diagnostics,
                                                std::optional<int> volumePercent = std::nullopt);
+  // Closes the device, but waits for a sound server that does not answer only a moment: then
+  // the device is left open until the process ends.
   ~SdlAudioSpeaker();
   SdlAudioSpeaker(const SdlAudioSpeaker&) = delete;
   SdlAudioSpeaker& operator=(const SdlAudioSpeaker&) = delete;
@@ -33,6 +36,9 @@ class SdlAudioSpeaker final : public Speaker {
   int sampleRate() const;
 
  private:
+  struct Opening;
+  static std::unique_ptr<SdlAudioSpeaker> openAtOnce(std::ostream& diagnostics,
+                                                     std::optional<int> volumePercent);
   SdlAudioSpeaker(std::uint32_t device, std::unique_ptr<SquareWaveRenderer> renderer, Cycles lead);
   static void fill(void* speaker, std::uint8_t* stream, int length);
   void noteSoundBeginning(std::span<const std::int16_t> samples, Cycles handedOver);

@@ -80,7 +80,9 @@ class VideoSubsystem {
   VideoSubsystem() : ready_(initialise()) {}
   ~VideoSubsystem() {
     if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // Audio still set up means a sound server held the closing of its device: SDL_Quit would
+    // wait for it again. What is left goes with the process.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
   }
   VideoSubsystem(const VideoSubsystem&) = delete;
   VideoSubsystem& operator=(const VideoSubsystem&) = delete;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::size_t ShownLength = 60;
 
-std::string escaped(std::string_view text) {
+}  // namespace
+
+std::string shownText(std::string_view text) {
   std::string shown;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -23,16 +25,14 @@ std::string escaped(std::string_view text) {
   return shown;
 }
 
-}  // namespace
-
 std::string shownArgument(std::string_view argument) {
-  if (argument.size() <= ShownLength) return escaped(argument);
-  return escaped(argument.substr(0, ShownLength)) + "...";
+  if (argument.size() <= ShownLength) return shownText(argument);
+  return shownText(argument.substr(0, ShownLength)) + "...";
 }
 
 std::string shownPath(std::string_view path) {
-  if (path.size() <= ShownLength) return escaped(path);
-  return "..." + escaped(path.substr(path.size() - ShownLength));
+  if (path.size() <= ShownLength) return shownText(path);
+  return "..." + shownText(path.substr(path.size() - ShownLength));
 }
 
 }  // namespace zeltivor

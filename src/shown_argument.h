@@ -10,5 +10,8 @@ namespace zeltivor {
 std::string shownArgument(std::string_view argument);
 // A file's path the same way, but its end kept when it is cut: that is where the file is named.
 std::string shownPath(std::string_view path);
+// A text from outside (a library's reason, which may quote a path) uncut, with nothing a terminal
+// would take for a control.
+std::string shownText(std::string_view text);
 
 }  // namespace zeltivor

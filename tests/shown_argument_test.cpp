@@ -40,5 +40,11 @@ TEST(ShownArgumentTest, APathCutKeepsItsEnd) {
   EXPECT_EQ(shownPath("/tmp/a\x1b.png"), "/tmp/a\\x1b.png");
 }
 
+TEST(ShownArgumentTest, AnOutsideTextIsEscapedButNeverCut) {
+  const std::string reason = "Can't connect to " + std::string(100, 's') + "\x1b]0;t\a: refused";
+  EXPECT_EQ(shownText(reason),
+            "Can't connect to " + std::string(100, 's') + "\\x1b]0;t\\x07: refused");
+}
+
 }  // namespace
 }  // namespace zeltivor

@@ -160,15 +160,18 @@ pass "window: $(grep -c '' "$work/window.received") of the announcements in orde
 cmp -s "$work/spoken.trace" "$work/silent.trace" || fail "the trace with --speak differs"
 pass "the game's trace is the same with and without --speak"
 
-# No speech service: one line, and the game plays on silently. (Under LeakSanitizer, what
-# libspeechd keeps of the failed connection is not ours to free.)
+# No speech service: one line, and the game plays on silently. The address, from the
+# environment, holds an escape sequence that the line must not pass to the terminal. (Under
+# LeakSanitizer, what libspeechd keeps of the failed connection is not ours to free.)
 suppressions="$(cd "$(dirname "$0")/../.." && pwd)/tests/platform/speech/libspeechd-leaks.supp"
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:print_suppressions=0:fast_unwind_on_malloc=0" \
-  SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" "$game" --headless --speak \
+  SPEECHD_ADDRESS="unix_socket:$work/nobody"$'\e]0;title\a'".sock" "$game" --headless --speak \
   --keys "abcdy9{F1}${moves}n" --trace >"$work/unheard.trace" 2>"$work/unheard.err" ||
   fail "without a speech service the game exited $?"
 [ "$(grep -c '' "$work/unheard.err")" -eq 1 ] && grep -q 'no speech service' "$work/unheard.err" ||
   fail "without a speech service, wanted one line: $(cat "$work/unheard.err")"
+! LC_ALL=C grep -q '[[:cntrl:]]' "$work/unheard.err" && grep -qF '\x1b]0;title\x07' "$work/unheard.err" ||
+  fail "the service's address reached the terminal unescaped: $(od -c "$work/unheard.err" | head -3)"
 cmp -s "$work/unheard.trace" "$work/silent.trace" || fail "without a speech service the trace differs"
 pass "no speech service: one line on stderr ($(cat "$work/unheard.err")), the game unchanged"
 echo "speech end-to-end: all passed"

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "shown_argument.h"
+
 namespace zeltivor::speech {
 
 namespace {
@@ -18,7 +20,8 @@ namespace {
 // machine answers in a few milliseconds, and one that does not is not waited for.
 constexpr std::chrono::milliseconds ServiceWait{200};
 
-// libspeechd's reasons run over several sentences and lines; the first says what went wrong.
+// libspeechd's reasons run over several sentences and lines; the first says what went wrong. It
+// may quote the service's address from the environment, so it is shown as a terminal can show it.
 std::string firstSentence(const char* reason) {
   if (reason == nullptr) return "speech-dispatcher cannot be reached";
   std::string text = reason;
@@ -28,7 +31,7 @@ std::string firstSentence(const char* reason) {
   for (char& character : text) {
     if (character == '\n') character = ' ';
   }
-  return text;
+  return shownText(text);
 }
 
 // A service that goes away while libspeechd writes to it would end the process with SIGPIPE.

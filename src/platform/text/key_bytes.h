@@ -10,9 +10,10 @@ namespace zeltivor::text {
 
 // Turns the bytes a terminal or a pipe sends into the game's keys: characters as themselves
 // (beyond ASCII, UTF-8 whatever the locale, in code page 437), a newline as Enter, and the
-// escape sequences of cursor and function keys as those keys. A sequence or a character may
-// arrive split over several reads; what is left unfinished waits for the next bytes, or for
-// finish().
+// escape sequences of cursor and function keys as those keys; the sequence of a key the game's
+// keyboard lacks gives none. A sequence or a character may arrive split over several reads;
+// what is left unfinished waits for the next bytes, or for finish(). Bytes that begin a
+// sequence but cannot end one are keys as typed.
 class KeyBytes {
  public:
   // Appends the keys that the bytes complete.
@@ -28,6 +29,8 @@ class KeyBytes {
   void byte(unsigned char value, KeyQueue& keys);
   void sequenceByte(unsigned char value, KeyQueue& keys);
   void character(unsigned char value, KeyQueue& keys);
+  // The sequence begun, as the keys typed.
+  void giveBack(KeyQueue& keys);
 
   std::string sequence_;  // from the Escape on
   Utf8Decoder utf8_;

@@ -4,7 +4,7 @@
 # terminal is given back in its normal state. Also: every signal that ends the program, with
 # and without output held by Ctrl+S, SIGHUP, a terminal lost without one, terminal types
 # without an alternate screen or with padding, a terminal too small that is then enlarged or
-# very small, a stop before the first picture, and F12 saving the picture.
+# very small, a stop before the first picture, keys the game lacks, and F12 saving the picture.
 #
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -298,6 +298,21 @@ pane_has 'I.{7}N.{23}T.{7}H.{7}I.{7}S' || fail "Alt+N was taken for two keys"
 tm send-keys -t "$session" C-c
 check_given_back 130
 pass "Alt+N is one key"
+
+# --- Keys the PC keyboard lacks give no key, not the bytes of their sequences (the digits of
+# Ctrl+Right are no columns), under tmux's own default type, whose terminfo knows none of them.
+start_game unknown-sequences 80 25 TERM=screen-256color
+wait_for_pane 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' "the first title page"
+tm send-keys -t "$session" C-Right C-Up M-Up S-F1 C-F5
+sleep 0.5
+pane_has 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' || fail "a key the game lacks turned the page"
+tm send-keys -t "$session" -l x
+wait_for_pane 'I.{7}N.{23}T.{7}H.{7}I.{7}S' "the second title page after x"
+sleep 0.5
+pane_has 'I.{7}N.{23}T.{7}H.{7}I.{7}S' || fail "x was taken for more than one key"
+tm send-keys -t "$session" C-c
+check_given_back 130
+pass "Ctrl+Right, Ctrl+Up, Alt+Up, Shift+F1 and Ctrl+F5 give no key; the next key is one"
 
 # --- F12 saves the exact picture in the pictures folder and never reaches the game.
 mkdir -p "$work/pictures"

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/posix/key_sequences.h"
 #include "platform/posix/terminal_signals.h"
 #include "services/typed_text.h"
 #include "shown_argument.h"
@@ -234,29 +235,84 @@ CursesTerminal::CursesTerminal(std::unique_ptr<Session> session) : session_(std:
 CursesTerminal::~CursesTerminal() = default;
 
 void CursesTerminal::readKeys(KeyQueue& keys) {
-  bool afterEscape = false;  // an Escape just read, which an Alt key may follow
   for (;;) {
     wint_t character = 0;
     const int result = wget_wch(session_->keyboard, &character);
     if (result == ERR) break;
     if (result == KEY_CODE_YES) {
-      if (static_cast<int>(character) == KEY_F(12)) {
-        ++pictureRequests_;
-      } else if (auto key = keyFromCode(static_cast<int>(character))) {
-        keys.push_back(std::move(*key));
-      }
-      afterEscape = false;
-      continue;
+      takeCode(static_cast<int>(character), keys);
+    } else {
+      takeCharacter(character, keys);
     }
-    if (afterEscape) {
-      if (auto alt = altKey(character)) {
-        keys.back() = std::move(*alt);
-        afterEscape = false;
-        continue;
-      }
+  }
+  // Curses has waited its Escape delay for more: what began is no key's sequence.
+  if (afterEscape_) giveBackEscaped(keys);
+}
+
+void CursesTerminal::takeCode(int code, KeyQueue& keys) {
+  if (afterEscape_) {
+    // Escape at once before a key curses knows is Alt with that key, which has no text.
+    if (afterEscape_->empty()) {
+      afterEscape_.reset();
+      return;
     }
-    if (auto key = keyFromCharacter(character)) keys.push_back(std::move(*key));
-    afterEscape = character == 0x1b;
+    giveBackEscaped(keys);
+  }
+  if (code == KEY_F(12)) {
+    ++pictureRequests_;
+  } else if (auto key = keyFromCode(code)) {
+    keys.push_back(std::move(*key));
+  }
+}
+
+void CursesTerminal::takeCharacter(wint_t character, KeyQueue& keys) {
+  if (!afterEscape_) {
+    if (character == 0x1b) {
+      afterEscape_.emplace();
+    } else if (auto key = keyFromCharacter(character)) {
+      keys.push_back(std::move(*key));
+    }
+    return;
+  }
+  // A sequence that curses does not know comes as its bytes after the Escape.
+  std::string& sequence = *afterEscape_;
+  const bool ascii = character <= 0x7F;
+  if (ascii) sequence.push_back(static_cast<char>(character));
+  switch (ascii ? posix::sequenceProgress(sequence) : posix::SequenceProgress::Broken) {
+    case posix::SequenceProgress::Unfinished:
+      return;
+    case posix::SequenceProgress::Complete:
+      if (auto key = posix::sequenceKey(sequence)) keys.push_back(std::move(*key));
+      afterEscape_.reset();
+      return;
+    case posix::SequenceProgress::Broken:
+      if (ascii) sequence.pop_back();
+      if (sequence.empty()) {
+        if (auto alt = altKey(character)) {
+          afterEscape_.reset();
+          keys.push_back(std::move(*alt));
+          return;
+        }
+      }
+      giveBackEscaped(keys);
+      takeCharacter(character, keys);
+      return;
+  }
+}
+
+void CursesTerminal::giveBackEscaped(KeyQueue& keys) {
+  const std::string typed = std::exchange(afterEscape_, std::nullopt).value_or("");
+  if (typed.size() == 1) {
+    if (auto alt = altKey(static_cast<unsigned char>(typed[0]))) {
+      keys.push_back(std::move(*alt));
+      return;
+    }
+  }
+  keys.push_back(KeyText::Escape);
+  for (const char value : typed) {
+    if (auto key = keyFromCharacter(static_cast<unsigned char>(value))) {
+      keys.push_back(std::move(*key));
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/terminal/frame_writer.h"
@@ -31,7 +33,9 @@ class CursesTerminal {
 
   // Appends every key waiting, without blocking. A lone Escape counts once a short delay has
   // passed without the rest of a key sequence; Escape with a character at once is Alt and that
-  // character. F12 is no key of the game: it asks for the picture to be saved.
+  // character. The sequence of a key the PC keyboard lacks (Ctrl+Right, Shift+F1 ...) gives
+  // none, whether curses knows it or not. F12 is no key of the game: it asks for the picture to
+  // be saved.
   void readKeys(KeyQueue& keys);
   // How many times F12 was pressed since the last call.
   int takePictureRequests();
@@ -59,9 +63,16 @@ class CursesTerminal {
  private:
   struct Session;
   explicit CursesTerminal(std::unique_ptr<Session> session);
+  void takeCode(int code, KeyQueue& keys);
+  void takeCharacter(wint_t character, KeyQueue& keys);
+  // What followed the Escape, as the keys typed.
+  void giveBackEscaped(KeyQueue& keys);
 
   std::unique_ptr<Session> session_;
   int pictureRequests_ = 0;
+  // The characters after an Escape that curses gave as a character, while they may still be a
+  // sequence; kept from one read to the next.
+  std::optional<std::string> afterEscape_;
 };
 
 }  // namespace zeltivor::terminal

@@ -33,13 +33,13 @@ class CursesKeysTest : public ::testing::Test {
     std::setlocale(LC_ALL, "C");
   }
 
-  KeyQueue keysFor(const std::string& bytes) {
+  KeyQueue keysFor(const std::string& bytes, const char* type = "xterm-256color") {
     input_ = std::tmpfile();
     output_ = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), input_);
     std::rewind(input_);
     std::string error;
-    terminal_ = CursesTerminal::open(input_, output_, "xterm-256color", error);
+    terminal_ = CursesTerminal::open(input_, output_, type, error);
     EXPECT_NE(terminal_, nullptr) << error;
     KeyQueue keys;
     if (terminal_) terminal_->readKeys(keys);
@@ -116,6 +116,41 @@ TEST_F(CursesKeysTest, AnEscapeBeforeACharacterWithoutAnAltKeyIsTwoKeys) {
 
 TEST_F(CursesKeysTest, AnAltKeyAmongOthersTakesOnlyTheEscapeBeforeIt) {
   EXPECT_EQ(keysFor("n\x1bn5"), (KeyQueue{"n", extendedKey(49), "5"}));
+}
+
+// tmux's terminal type knows no modified keys: their sequences reach the program as bytes,
+// whose digits must not become columns.
+TEST_F(CursesKeysTest, SequencesOfKeysThePcKeyboardLacksGiveNoKey) {
+  const char* sequences[] = {
+      "\x1b[1;5C",   // Ctrl+Right
+      "\x1b[1;5A",   // Ctrl+Up
+      "\x1b[1;3A",   // Alt+Up
+      "\x1b\x1b[A",  // Alt+Up, as Escape before Up
+      "\x1b\x1bOA",  // the same with Up as the terminal type has it
+      "\x1b[1;2P",   // Shift+F1
+      "\x1bO2P",     // Shift+F1 of older terminals
+      "\x1b[200~",   // the start of a paste
+      "\x1b[24;5~",  // Ctrl+F12
+  };
+  for (const char* sequence : sequences) {
+    for (const char* type : {"screen-256color", "xterm-256color"}) {
+      EXPECT_EQ(keysFor(std::string("7") + sequence + "8", type), (KeyQueue{"7", "8"}))
+          << ::testing::PrintToString(std::string(sequence)) << " in " << type;
+      EXPECT_EQ(terminal_->takePictureRequests(), 0);
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+TEST_F(CursesKeysTest, ASequenceTheTerminalTypeLacksStillGivesItsKey) {
+  // screen-256color has Up as Escape O A; a terminal in the other cursor mode sends this.
+  EXPECT_EQ(keysFor("\x1b[A\x1b[D", "screen-256color"),
+            (KeyQueue{extendedKey(ScanCode::Up), extendedKey(ScanCode::Left)}));
+}
+
+TEST_F(CursesKeysTest, BytesThatBreakOffASequenceAreKeysAsTyped) {
+  EXPECT_EQ(keysFor("\x1b[1\r", "screen-256color"), (KeyQueue{KeyText::Escape, "[", "1", "\r"}));
 }
 
 TEST_F(CursesKeysTest, F12IsNoKeyButARequestToSaveThePicture) {

@@ -41,6 +41,8 @@ class ZeltivorRun final : public GameView {
   RunWait advance(Cycles to);
   // No key will be typed any more: the run ends at the next poll that finds none.
   void endOfInput() { machine_.endOfInput(); }
+  // How many keys typed wait for the game to take them.
+  std::size_t keysWaiting() const { return machine_.keysWaiting(); }
   // How the run ended, once it has.
   std::optional<RunEnd> end() const { return end_; }
   Cycles now() const { return machine_.now(); }

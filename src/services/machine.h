@@ -112,6 +112,8 @@ class Machine {
   // the run, as the end of a script does.
   void endOfInput() { inputEnded_ = true; }
   RunWait waiting();
+  // How many keys typed wait for the game to take them.
+  std::size_t keysWaiting() const { return keys_.size(); }
 
  private:
   enum class Suspended { Nothing, Start, Key, KeyOrTime, Time };

@@ -4,7 +4,8 @@
 # terminal is given back in its normal state. Also: every signal that ends the program, with
 # and without output held by Ctrl+S, SIGHUP, a terminal lost without one, terminal types
 # without an alternate screen or with padding, a terminal too small that is then enlarged or
-# very small, a stop before the first picture, keys the game lacks, and F12 saving the picture.
+# very small, a stop before the first picture, keys the game lacks, a long paste, and F12
+# saving the picture.
 #
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -313,6 +314,26 @@ pane_has 'I.{7}N.{23}T.{7}H.{7}I.{7}S' || fail "x was taken for more than one ke
 tm send-keys -t "$session" C-c
 check_given_back 130
 pass "Ctrl+Right, Ctrl+Up, Alt+Up, Shift+F1 and Ctrl+F5 give no key; the next key is one"
+
+# --- A paste of 20 MB of column keys is read as the game takes them, not at once: the game
+# grows by little, and SIGTERM ends it at once with the terminal given back. (Read whole, it
+# grew by megabytes a second and answered no signal.)
+readonly MOST_GROWTH_KB=16000
+resident_peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
+awk 'BEGIN { for (i = 0; i < 5000000; i++) printf "1234" }' >"$work/paste.txt"
+start_game paste 80 25
+wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+pid=$(game_pid)
+before=$(resident_peak_kb "$pid")
+tm load-buffer -b paste "$work/paste.txt"
+tm paste-buffer -b paste -t "$session"
+sleep 5
+grown=$(($(resident_peak_kb "$pid") - before))
+kill -TERM "$pid"
+wait_until_gone "$pid" "after SIGTERM during a paste"
+check_given_back 143
+[ "$grown" -le "$MOST_GROWTH_KB" ] || fail "grew by $grown kB in 5 s of a paste, more than $MOST_GROWTH_KB"
+pass "a paste of 20 MB: grew by $grown kB, SIGTERM ended the game with 143"
 
 # --- F12 saves the exact picture in the pictures folder and never reaches the game.
 mkdir -p "$work/pictures"

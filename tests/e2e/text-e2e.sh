@@ -132,6 +132,33 @@ printf 'ab' | timeout 20 "$game" --text --mute >"$work/short.out" || fail "exit 
 [ "$(grep -c 'HIT ANY KEY' "$work/short.out")" -eq 3 ] || fail "not three title pages told"
 pass "input cut short ends the run at the next key wait"
 
+# Input faster than the game is read as the game takes it: `yes y` (no column) goes on without
+# end in little memory, and SIGTERM still ends it at once; `yes 4` plays to PLAY AGAIN? and
+# ends there. Reading all that is ready would take over 100 MB a second and never see SIGTERM
+# (so the run without end comes first, and stops the script should it grow).
+readonly MOST_RESIDENT_KB=150000
+peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
+session=yes-y
+yes y | "$game" --text --mute >/dev/null &
+pid=$!
+sleep 3
+peak=$(peak_kb "$pid")
+kill -TERM "$pid"
+deadline=$((SECONDS + 5))
+while kill -0 "$pid" 2>/dev/null; do
+  [ $SECONDS -lt $deadline ] || { kill -KILL "$pid"; fail "SIGTERM did not end the run"; }
+  sleep 0.05
+done
+code=0
+wait "$pid" || code=$?
+[ "$code" -eq 143 ] || fail "exit $code after SIGTERM, wanted 143"
+[ "$peak" -le $MOST_RESIDENT_KB ] || fail "$peak kB resident after 3 s of yes, more than $MOST_RESIDENT_KB"
+pass "an endless pipe of keys: $peak kB at most, SIGTERM ends it with 143"
+session=yes-4
+{ yes 4 || true; } | timeout -s KILL 30 "$game" --text --mute >"$work/yes-4.out" || fail "exit $? for yes 4"
+grep -qx 'PLAY AGAIN?' "$work/yes-4.out" || fail "yes 4 did not play to the end of a game"
+pass "an endless pipe of 4s plays a game to its end and exits 0"
+
 # A recorded game played back in the terminal at its watchable pace tells the same lines as the
 # game typed the way the replay types it, and ends by itself.
 session=replay

@@ -19,8 +19,11 @@ class RealTimeHost {
   virtual ~RealTimeHost() = default;
 
   // Sleeps until `until` (with none, without limit) or until something comes, and returns
-  // what was typed meanwhile. Costs nothing while it sleeps.
-  virtual Input waitForInput(std::optional<Cycles> until) = 0;
+  // what was typed meanwhile, at most `room` keys (give or take an escape sequence cut short):
+  // the rest wait unread where they are, in the pipe or the terminal, so that input faster
+  // than the game costs no memory. With no room, only the signals are watched. Costs nothing
+  // while it sleeps.
+  virtual Input waitForInput(std::optional<Cycles> until, std::size_t room) = 0;
   // The run is to stop: the window closed, a signal came, the terminal went away.
   virtual bool stopRequested() const = 0;
   // Shows what is due by now, and tells when something will be due next, if anything waits.
@@ -33,6 +36,9 @@ class RealTimeHost {
 // with every tone still handed to the speaker before it is due: the game runs this much
 // further ahead than the speaker plays behind. Pictures keep their own times all the same.
 inline constexpr Cycles LoopLateness = cyclesFromMilliseconds(40);
+
+// How many keys typed ahead the game holds at most; the rest wait to be read.
+inline constexpr std::size_t KeysHeldAhead = 256;
 
 // Plays the run on the wall clock until it ends or its host asks it to stop: the window, the
 // terminal and text mode all play this way; `lead` is how far the speaker plays behind.

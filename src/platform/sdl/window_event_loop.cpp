@@ -36,7 +36,8 @@ WindowEventLoop::~WindowEventLoop() {
   SDL_StopTextInput();
 }
 
-RealTimeHost::Input WindowEventLoop::waitForInput(std::optional<Cycles> until) {
+RealTimeHost::Input WindowEventLoop::waitForInput(std::optional<Cycles> until,
+                                                  std::size_t /*room*/) {
   waitForEventOrTime(until);
   Input input;
   SDL_Event event;

@@ -27,7 +27,9 @@ class WindowEventLoop final : public RealTimeHost {
   WindowEventLoop(const WindowEventLoop&) = delete;
   WindowEventLoop& operator=(const WindowEventLoop&) = delete;
 
-  Input waitForInput(std::optional<Cycles> until) override;
+  // Takes every event: a window's keys come from a hand on the keyboard, at its pace, and SDL
+  // bounds its own queue; the events must be taken for the window to stay alive.
+  Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
   // The window was closed (or a signal asked the program to end).
   bool stopRequested() const override { return closed_; }
   std::optional<Cycles> showDue() override;

@@ -234,19 +234,23 @@ CursesTerminal::CursesTerminal(std::unique_ptr<Session> session) : session_(std:
 
 CursesTerminal::~CursesTerminal() = default;
 
-void CursesTerminal::readKeys(KeyQueue& keys) {
-  for (;;) {
+bool CursesTerminal::readKeys(KeyQueue& keys, std::size_t most) {
+  const std::size_t limit = keys.size() + most;
+  while (keys.size() < limit) {
     wint_t character = 0;
     const int result = wget_wch(session_->keyboard, &character);
-    if (result == ERR) break;
+    if (result == ERR) {
+      // Curses has waited its Escape delay for more: what began is no key's sequence.
+      if (afterEscape_) giveBackEscaped(keys);
+      return false;
+    }
     if (result == KEY_CODE_YES) {
       takeCode(static_cast<int>(character), keys);
     } else {
       takeCharacter(character, keys);
     }
   }
-  // Curses has waited its Escape delay for more: what began is no key's sequence.
-  if (afterEscape_) giveBackEscaped(keys);
+  return true;
 }
 
 void CursesTerminal::takeCode(int code, KeyQueue& keys) {

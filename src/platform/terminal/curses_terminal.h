@@ -31,12 +31,13 @@ class CursesTerminal {
   // Gives the terminal back in the modes it had.
   ~CursesTerminal();
 
-  // Appends every key waiting, without blocking. A lone Escape counts once a short delay has
-  // passed without the rest of a key sequence; Escape with a character at once is Alt and that
-  // character. The sequence of a key the PC keyboard lacks (Ctrl+Right, Shift+F1 ...) gives
+  // Appends the keys waiting, without blocking, at most `most` of them; true when it stopped
+  // there, with more perhaps waiting, in curses or the terminal. A lone Escape counts once a short
+  // delay has passed without the rest of a key sequence; Escape with a character at once is Alt and
+  // that character. The sequence of a key the PC keyboard lacks (Ctrl+Right, Shift+F1 ...) gives
   // none, whether curses knows it or not. F12 is no key of the game: it asks for the picture to
   // be saved.
-  void readKeys(KeyQueue& keys);
+  bool readKeys(KeyQueue& keys, std::size_t most);
   // How many times F12 was pressed since the last call.
   int takePictureRequests();
 

@@ -59,7 +59,7 @@ void TerminalPlatform::stopTones() {
   sync_.tonesStopped();
 }
 
-RealTimeHost::Input TerminalPlatform::waitForInput(std::optional<Cycles> until) {
+RealTimeHost::Input TerminalPlatform::waitForInput(std::optional<Cycles> until, std::size_t room) {
   Input input;
   // The game stands still until the terminal is large enough; only signals (a resize above
   // all) are watched, so keys typed meanwhile stay queued in the terminal.
@@ -69,10 +69,13 @@ RealTimeHost::Input TerminalPlatform::waitForInput(std::optional<Cycles> until) 
     nextFrameAt_ = wallClockNow();
   }
   if (stopRequested()) return input;
-  waitForEvent(until, true);
+  // Keys that curses read ahead are not seen by a poll of the terminal: no sleep while they wait.
+  const bool keysInCurses = room > 0 && keysLeftUnread_;
+  waitForEvent(keysInCurses ? std::optional<Cycles>(wallClockNow()) : until, room > 0);
   handleSignals();
   if (stopRequested() || !layout_) return input;
-  terminal_.readKeys(input.typed);
+  // A game with its fill of keys leaves the rest in the terminal, a long paste included.
+  if (room > 0) keysLeftUnread_ = terminal_.readKeys(input.typed, room);
   savePictures();
   if (timings_ != nullptr && !input.typed.empty()) timings_->keysRead(wallClockNow());
   return input;

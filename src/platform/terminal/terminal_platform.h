@@ -45,7 +45,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   void startTone(const Tone& tone) override;
   void stopTones() override;
 
-  Input waitForInput(std::optional<Cycles> until) override;
+  Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
   bool stopRequested() const override { return stopSignal_ || terminalLost_; }
   std::optional<Cycles> showDue() override;
 
@@ -87,6 +87,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   std::optional<int> stopSignal_;
   bool terminalLost_ = false;
   bool sizeRequested_ = false;
+  bool keysLeftUnread_ = false;  // the last read stopped for want of room
 };
 
 }  // namespace zeltivor::terminal

@@ -22,21 +22,22 @@ constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
 TextPlatform::TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker)
     : input_(input), signals_(signals), speaker_(speaker) {}
 
-RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until) {
+RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until, std::size_t room) {
   std::optional<Cycles> wakeAt = until;
   if (escapeSince_) {
     const Cycles sequenceGivenUp = *escapeSince_ + EscapeSequenceWait;
     wakeAt = until ? std::min(*until, sequenceGivenUp) : sequenceGivenUp;
   }
+  // A game with its fill of keys leaves the rest in the pipe; signals are still watched.
+  const bool watchInput = !inputEnded_ && room > 0;
   std::array<pollfd, 2> watched{{{signals_.wakeDescriptor(), POLLIN, 0}, {input_, POLLIN, 0}}};
-  const nfds_t count = inputEnded_ ? 1 : 2;
   timespec timeout{};
   if (wakeAt) timeout = durationFromCycles(*wakeAt - wallClockNow());
-  ppoll(watched.data(), count, wakeAt ? &timeout : nullptr, nullptr);
+  const int ready = ppoll(watched.data(), watchInput ? 2 : 1, wakeAt ? &timeout : nullptr, nullptr);
   Input input;
   handleSignals();
   if (stopRequested()) return input;
-  if (!inputEnded_) readInput(input.typed);
+  if (watchInput && ready > 0 && watched[1].revents != 0) readInput(input.typed, room);
   if (decoder_.pending() && escapeSince_ && wallClockNow() - *escapeSince_ >= EscapeSequenceWait) {
     decoder_.finish(input.typed);
   }
@@ -45,21 +46,18 @@ RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until) {
   return input;
 }
 
-void TextPlatform::readInput(KeyQueue& keys) {
-  for (;;) {
-    pollfd ready{input_, POLLIN, 0};
-    if (poll(&ready, 1, 0) <= 0) return;
-    std::array<char, 256> bytes;
-    const ssize_t count = read(input_, bytes.data(), bytes.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (count <= 0) {
-      decoder_.finish(keys);
-      inputEnded_ = true;
-      return;
-    }
-    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys);
-    if (decoder_.pending() && !escapeSince_) escapeSince_ = wallClockNow();
+void TextPlatform::readInput(KeyQueue& keys, std::size_t room) {
+  // A byte is at most one key, but for a sequence cut short, which gives back its bytes.
+  std::array<char, 256> bytes;
+  const ssize_t count = read(input_, bytes.data(), std::min(room, bytes.size()));
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count <= 0) {
+    decoder_.finish(keys);
+    inputEnded_ = true;
+    return;
   }
+  decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), keys);
+  if (decoder_.pending() && !escapeSince_) escapeSince_ = wallClockNow();
 }
 
 void TextPlatform::startTone(const Tone& tone) {

@@ -21,8 +21,8 @@ class TextPlatform final : public Platform, public RealTimeHost {
   void startTone(const Tone& tone) override;
   void stopTones() override;
 
-  // The input's end is told once it has been read to its end.
-  Input waitForInput(std::optional<Cycles> until) override;
+  // The input's end is told once it has been read to its end. One read at the most a call.
+  Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
   bool stopRequested() const override { return stopSignal_.has_value(); }
   std::optional<Cycles> showDue() override { return std::nullopt; }
 
@@ -32,7 +32,7 @@ class TextPlatform final : public Platform, public RealTimeHost {
   std::optional<int> stopSignal() const { return stopSignal_; }
 
  private:
-  void readInput(KeyQueue& keys);
+  void readInput(KeyQueue& keys, std::size_t room);
   void handleSignals();
 
   int input_;

@@ -76,8 +76,8 @@ class GuardedHost final : public RealTimeHost {
   explicit GuardedHost(WindowEventLoop& loop)
       : loop_(loop), giveUpAt_(wallClockNow() + 30 * TimerHz) {}
 
-  Input waitForInput(std::optional<Cycles> until) override {
-    return loop_.waitForInput(until ? std::min(*until, giveUpAt_) : giveUpAt_);
+  Input waitForInput(std::optional<Cycles> until, std::size_t room) override {
+    return loop_.waitForInput(until ? std::min(*until, giveUpAt_) : giveUpAt_, room);
   }
   bool stopRequested() const override {
     if (wallClockNow() < giveUpAt_) return loop_.stopRequested();
@@ -170,7 +170,7 @@ TEST_F(WindowEventLoopTest, APicturePresentedIsShownWhenItIsDue) {
   // Done once the window has shown it; a stuck window fails the test, not hangs it.
   const Cycles giveUp = wallClockNow() + 30 * TimerHz;
   for (std::optional<Cycles> next = due; next && wallClockNow() < giveUp; next = loop.showDue()) {
-    loop.waitForInput(next);
+    loop.waitForInput(next, KeysHeldAhead);
   }
   EXPECT_GE(wallClockNow(), due);
   EXPECT_EQ(platform.pacer().nextShowTime(), std::nullopt) << "nothing left to show";
@@ -227,7 +227,7 @@ class WindowKeysTest : public WindowEventLoopTest {
 TEST_F(WindowKeysTest, F12SavesThePictureAndNeverReachesTheGame) {
   const PicturesFolder pictures(fs::temp_directory_path() / "zeltivor-window-pictures-saved");
   pushKeyPress(SDLK_F12, SDL_SCANCODE_F12);
-  const RealTimeHost::Input input = loop->waitForInput(wallClockNow());
+  const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
   EXPECT_TRUE(input.typed.empty());
   EXPECT_EQ(diagnostics.str().rfind("zeltivor: saved the picture as ", 0), 0u) << diagnostics.str();
   EXPECT_EQ(pictures.pictures(), 1u);
@@ -240,7 +240,7 @@ TEST_F(WindowKeysTest, APictureF12CannotSaveIsReportedAndTheWindowGoesOn) {
   RealTimeHost::Input input;
   {
     const testing::FileSizeLimit full(100);
-    input = loop->waitForInput(wallClockNow());
+    input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
   }
   EXPECT_EQ(input.typed, KeyQueue{"5"});
   const std::string said = diagnostics.str();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pacing/real_time_loop.h"
+
 // Curses keeps the 1.6 kB it allocated for a terminal type it then refuses; that is the
 // library's, once per failed start, and not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
@@ -33,7 +35,8 @@ class CursesKeysTest : public ::testing::Test {
     std::setlocale(LC_ALL, "C");
   }
 
-  KeyQueue keysFor(const std::string& bytes, const char* type = "xterm-256color") {
+  // Curses on a terminal of the type that sends these bytes; null, with a failure, if it fails.
+  CursesTerminal* open(const std::string& bytes, const char* type) {
     input_ = std::tmpfile();
     output_ = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), input_);
@@ -41,8 +44,14 @@ class CursesKeysTest : public ::testing::Test {
     std::string error;
     terminal_ = CursesTerminal::open(input_, output_, type, error);
     EXPECT_NE(terminal_, nullptr) << error;
+    return terminal_.get();
+  }
+
+  KeyQueue keysFor(const std::string& bytes, const char* type = "xterm-256color") {
     KeyQueue keys;
-    if (terminal_) terminal_->readKeys(keys);
+    CursesTerminal* terminal = open(bytes, type);
+    while (terminal != nullptr && terminal->readKeys(keys, KeysHeldAhead)) {
+    }
     return keys;
   }
 
@@ -172,6 +181,28 @@ TEST_F(CursesKeysTest, AFloodOfKeysLosesNone) {
   EXPECT_EQ(keys.size(), 20000u);
   EXPECT_EQ(keys.front(), "3");
   EXPECT_EQ(keys.back(), "3");
+}
+
+// A long paste is read as the game has room for it, in rounds, each key once and in order:
+// sequences cut between two rounds included.
+TEST_F(CursesKeysTest, KeysAreReadNoFasterThanThereIsRoom) {
+  std::string pasted;
+  for (int i = 0; i < 3000; ++i) pasted += "4\x1b[1;5C\x1bOA";
+  CursesTerminal* terminal = open(pasted, "screen-256color");
+  ASSERT_NE(terminal, nullptr);
+  constexpr std::size_t Room = 5;
+  KeyQueue keys;
+  for (bool more = true; more;) {
+    KeyQueue round;
+    more = terminal->readKeys(round, Room);
+    EXPECT_LE(round.size(), Room);
+    keys.insert(keys.end(), round.begin(), round.end());
+  }
+  ASSERT_EQ(keys.size(), 6000u);
+  for (std::size_t i = 0; i < keys.size(); i += 2) {
+    ASSERT_EQ(keys[i], "4") << i;
+    ASSERT_EQ(keys[i + 1], extendedKey(ScanCode::Up)) << i;
+  }
 }
 
 TEST_F(CursesKeysTest, KeysWithoutAPcTextAreLeftOut) {

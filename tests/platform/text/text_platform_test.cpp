@@ -1,0 +1,84 @@
+#include "platform/text/text_platform.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/clock/wall_clock.h"
+
+namespace zeltivor::text {
+namespace {
+
+// Text mode reading keys from a pipe that holds more than the game takes at once.
+class TextInputTest : public ::testing::Test {
+ protected:
+  TextInputTest() {
+    EXPECT_EQ(write(pipe_[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  }
+  ~TextInputTest() override {
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+
+  bool bytesLeftInPipe() const {
+    pollfd ready{pipe_[0], POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
+  }
+
+  // Column keys and arrows, the arrows' sequences cut by the rounds somewhere.
+  const std::string typed = [] {
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i) bytes += "4\x1b[A";
+    return bytes;
+  }();
+  struct Pipe {
+    Pipe() { EXPECT_EQ(pipe(ends), 0); }
+    int ends[2] = {-1, -1};
+    int operator[](int end) const { return ends[end]; }
+  } pipe_;
+  posix::TerminalSignals signals{-1};
+  TextPlatform platform{pipe_[0], signals, nullptr};
+};
+
+TEST_F(TextInputTest, KeysAreReadNoFasterThanThereIsRoomAndNoneIsLost) {
+  constexpr std::size_t Room = 7;
+  KeyQueue keys;
+  int calls = 0;
+  while (keys.size() < 4000) {
+    ASSERT_LT(++calls, 10000) << "keys went missing";
+    const RealTimeHost::Input input = platform.waitForInput(wallClockNow(), Room);
+    EXPECT_LE(input.typed.size(), Room);
+    keys.insert(keys.end(), input.typed.begin(), input.typed.end());
+  }
+  ASSERT_EQ(keys.size(), 4000u);
+  for (std::size_t i = 0; i < keys.size(); i += 2) {
+    ASSERT_EQ(keys[i], "4") << i;
+    ASSERT_EQ(keys[i + 1], extendedKey(ScanCode::Up)) << i;
+  }
+}
+
+TEST_F(TextInputTest, WithoutRoomNothingIsReadAndTheBytesWaitInThePipe) {
+  const RealTimeHost::Input input =
+      platform.waitForInput(wallClockNow() + cyclesFromMilliseconds(20), 0);
+  EXPECT_TRUE(input.typed.empty());
+  EXPECT_FALSE(input.ended);
+  EXPECT_TRUE(bytesLeftInPipe());
+  EXPECT_FALSE(platform.stopRequested());
+}
+
+TEST_F(TextInputTest, ASignalStopsTheRunWhateverWaitsToBeRead) {
+  for (const std::size_t room : {std::size_t{0}, KeysHeldAhead}) {
+    TextPlatform fresh(pipe_[0], signals, nullptr);
+    std::raise(SIGTERM);
+    // Only the signal ends the wait before its time, long after the test would be done.
+    const RealTimeHost::Input input = fresh.waitForInput(wallClockNow() + 60 * TimerHz, room);
+    EXPECT_EQ(fresh.stopSignal(), SIGTERM) << room;
+    EXPECT_TRUE(input.typed.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zeltivor::text

@@ -36,78 +36,85 @@ struct StartFailure {
   int exitCode;
 };
 
-// A file of keys open for reading, and the reader that takes keys from it.
+// What went wrong in keys read so far; none when they were read to their end.
+std::optional<StartFailure> keyFileFailure(const KeyScriptReader& reader,
+                                           const std::istream& stream, const std::string& path) {
+  if (reader.error())
+    return StartFailure{"bad --keys-file: " + reader.error()->message, UsageError};
+  if (stream.bad()) return StartFailure{"cannot read --keys-file " + shownPath(path), Failure};
+  return std::nullopt;
+}
+
+// The keys of --keys-file, read as the run takes them. A regular file is read through once
+// before, so that a mistake in it is reported before the run starts, as one in --keys is;
+// standard input, a pipe or a FIFO can be read only once, so a mistake in them is found where
+// the run reaches it.
 struct KeyFile {
-  std::ifstream stream;
+  std::ifstream file;  // unless the keys come from standard input
+  std::istream stream{nullptr};
   std::unique_ptr<KeyScriptReader> reader;
+
+  std::optional<StartFailure> failure(const std::string& path) const {
+    return keyFileFailure(*reader, stream, path);
+  }
 };
 
-// Standard input cannot be read twice: it is kept in a file of its own, removed at once, that
-// lives as long as the stream on it.
-std::variant<std::string, StartFailure> spoolStandardInput() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  std::string name = (folder / "zeltivor-keys-XXXXXX").string();
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) {
-    return StartFailure{
-        "cannot keep the keys of standard input: " + std::string(std::strerror(errno)), Failure};
-  }
-  close(descriptor);
-  std::ofstream spool(name, std::ios::binary);
-  spool << std::cin.rdbuf();
-  spool.flush();
-  if (!spool) {
-    std::remove(name.c_str());
-    return StartFailure{"cannot keep the keys of standard input in " + shownPath(name), Failure};
-  }
-  return name;
-}
-
-// Opens the keys of --keys-file and reads them through once, so that a mistake in them is
-// reported before the run starts, as one in --keys is; then they are read again as typed.
-std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::string& path) {
-  std::string readFrom = path;
-  bool spooled = false;
+// The file, or standard input for "-".
+std::optional<StartFailure> openKeyStream(KeyFile& keys, const std::string& path) {
   if (path == "-") {
-    auto kept = spoolStandardInput();
-    if (auto* failure = std::get_if<StartFailure>(&kept)) return *failure;
-    readFrom = std::get<std::string>(kept);
-    spooled = true;
+    // Not std::cin itself, which would flush the trace before every key it reads.
+    keys.stream.rdbuf(std::cin.rdbuf());
+    return std::nullopt;
   }
-  auto file = std::make_shared<KeyFile>();
-  file->stream.open(readFrom, std::ios::binary);
+  keys.file.open(path, std::ios::binary);
   const int openError = errno;
-  if (spooled) std::remove(readFrom.c_str());
-  if (!file->stream) {
-    return StartFailure{
-        "cannot read --keys-file " + shownPath(path) + ": " + std::strerror(openError), Failure};
+  std::error_code unknown;
+  // A folder opens, and fails only at the first read.
+  const int error = std::filesystem::is_directory(path, unknown) ? EISDIR : openError;
+  if (keys.file && error != EISDIR) {
+    keys.stream.rdbuf(keys.file.rdbuf());
+    return std::nullopt;
   }
-  KeyScriptReader check(file->stream, KeyScriptReader::LineBreaks::Skipped);
-  while (check.next()) {
-  }
-  if (check.error()) return StartFailure{"bad --keys-file: " + check.error()->message, UsageError};
-  if (file->stream.bad()) {
-    return StartFailure{"cannot read --keys-file " + shownPath(path), Failure};
-  }
-  file->stream.clear();
-  file->stream.seekg(0);
-  file->reader =
-      std::make_unique<KeyScriptReader>(file->stream, KeyScriptReader::LineBreaks::Skipped);
-  return file;
+  return StartFailure{"cannot read --keys-file " + shownPath(path) + ": " + std::strerror(error),
+                      Failure};
 }
 
-std::variant<KeySource, StartFailure> keySource(const Settings& settings) {
+std::variant<std::shared_ptr<KeyFile>, StartFailure> openKeyFile(const std::string& path) {
+  auto keys = std::make_shared<KeyFile>();
+  if (auto failure = openKeyStream(*keys, path)) return *failure;
+  std::error_code unknown;
+  if (path != "-" && std::filesystem::is_regular_file(path, unknown)) {
+    KeyScriptReader check(keys->stream, KeyScriptReader::LineBreaks::Skipped);
+    while (check.next()) {
+    }
+    if (auto failure = keyFileFailure(check, keys->stream, path)) return *failure;
+    keys->stream.clear();
+    keys->stream.seekg(0);
+  }
+  keys->reader =
+      std::make_unique<KeyScriptReader>(keys->stream, KeyScriptReader::LineBreaks::Skipped);
+  return keys;
+}
+
+// Where the run's keys come from; for --keys-file, also the file, whose mistakes may be found
+// only as the run reads it.
+struct RunKeys {
+  KeySource source;
+  std::shared_ptr<const KeyFile> file;
+};
+
+std::variant<RunKeys, StartFailure> runKeys(const Settings& settings) {
   if (settings.keysFile) {
     auto opened = openKeyFile(*settings.keysFile);
     if (auto* failure = std::get_if<StartFailure>(&opened)) return *failure;
-    return KeySource(
-        [file = std::get<std::shared_ptr<KeyFile>>(opened)] { return file->reader->next(); });
+    auto file = std::get<std::shared_ptr<KeyFile>>(opened);
+    return RunKeys{[file] { return file->reader->next(); }, file};
   }
   auto parsed = parseKeyScript(settings.keys);
   if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
     return StartFailure{"bad --keys: " + error->message, UsageError};
   }
-  return typedAhead(std::move(std::get<std::vector<Key>>(parsed)));
+  return RunKeys{typedAhead(std::move(std::get<std::vector<Key>>(parsed))), nullptr};
 }
 
 // The folder for --screenshots, made if need be and claimed for this run: pictures of an
@@ -157,13 +164,15 @@ int playHeadless(const Settings& settings, const Session& session, const Console
     return Failure;
   }
   std::optional<ScriptFeed> script;
+  std::shared_ptr<const KeyFile> keyFile;
   if (session.feed == nullptr) {
-    auto keys = keySource(settings);
+    auto keys = runKeys(settings);
     if (const auto* failure = std::get_if<StartFailure>(&keys)) {
       errors << "zeltivor: " << failure->message << '\n';
       return failure->exitCode;
     }
-    script.emplace(std::move(std::get<KeySource>(keys)));
+    keyFile = std::get<RunKeys>(keys).file;
+    script.emplace(std::move(std::get<RunKeys>(keys).source));
   }
   if (settings.screenshot) {
     if (const auto refusal = refusedOutputFile("--screenshot", *settings.screenshot)) {
@@ -187,7 +196,11 @@ int playHeadless(const Settings& settings, const Session& session, const Console
   ZeltivorRun run(platform, &observers, script ? &*script : session.feed);
   // Every key is typed ahead: once they are used up, the run ends at the next poll.
   run.endOfInput();
-  if (playOnVirtualTime(run) == RunEnd::Stopped) platform.keysRanOut();
+  const RunEnd end = playOnVirtualTime(run);
+  const std::optional<StartFailure> badKeys =
+      keyFile ? keyFile->failure(*settings.keysFile) : std::nullopt;
+  // Keys that stopped at a mistake did not run out.
+  if (end == RunEnd::Stopped && !badKeys) platform.keysRanOut();
   platform.finishTrace();
   std::vector<std::string> failures = platform.failures();
   if (settings.screenshot) {
@@ -196,8 +209,10 @@ int playHeadless(const Settings& settings, const Session& session, const Console
       failures.push_back(std::move(failure));
     }
   }
+  if (badKeys) failures.insert(failures.begin(), badKeys->message);
   for (const std::string& failure : failures) errors << "zeltivor: " << failure << '\n';
-  return failures.empty() ? ExitStatus::Ended : Failure;
+  if (failures.empty()) return ExitStatus::Ended;
+  return badKeys ? badKeys->exitCode : Failure;
 }
 
 }  // namespace zeltivor::headless

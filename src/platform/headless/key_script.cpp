@@ -100,7 +100,10 @@ std::optional<Key> KeyScriptReader::next() {
     }
   }
   const std::optional<Key> key = cut ? std::nullopt : keyNamed(name);
-  if (!key) return fail("unknown key name {" + shownArgument(name) + (cut ? "...}" : "}"));
+  if (!key) {
+    return fail("unknown key name {" + shownArgument(name) + (cut ? "...}" : "}") +
+                " at position " + std::to_string(opened));
+  }
   return key;
 }
 

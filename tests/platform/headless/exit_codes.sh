@@ -43,7 +43,7 @@ done <<'CASES'
 2|1|unknown option '--bogus'|"$program" --bogus
 2|1|bad --keys: unknown key name \{FOO\}|"$program" --headless --keys '{FOO}'
 2|1|unclosed|"$program" --headless --keys 'abc{ENTER'
-2|1|bad --keys: unknown key name \{ABCDEFGHIJKLMNOP\.\.\.\}$|"$program" --headless --keys '{ABCDEFGHIJKLMNOPQRSTUVWXYZ}'
+2|1|bad --keys: unknown key name \{ABCDEFGHIJKLMNOP\.\.\.\} at position 1$|"$program" --headless --keys '{ABCDEFGHIJKLMNOPQRSTUVWXYZ}'
 2|1|--keys needs a value|"$program" --headless --keys
 2|1|go with --headless|"$program" --keys abc
 2|1|choose one of|"$program" --window --terminal
@@ -75,6 +75,7 @@ done <<'CASES'
 # Keys that cannot be read.
 1|1|cannot read --keys-file /nonexistent: No such file|"$program" --headless --keys-file /nonexistent
 1|1|cannot read --keys-file /no\\x1b\[2Jne: No such file|"$program" --headless --keys-file /no$'\e'[2Jne
+1|1|cannot read --keys-file .*: Is a directory$|"$program" --headless --keys-file "$work" --trace
 1|1|cannot write \.\.\.x{60}: No such file|"$program" --headless --keys a --screenshot /no$'\a'where/$(printf 'x%.0s' {1..500})
 1|1|cannot write /no\\x07where/x\.png: No such file|"$program" --headless --keys a --screenshot /no$'\a'where/x.png
 2|1|bad --keys-file: unknown key name \{NOPE\}|printf 'ab{NOPE}' | "$program" --headless --keys-file - --trace

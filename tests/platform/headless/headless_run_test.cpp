@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/folder_lock.h"
@@ -293,6 +296,33 @@ TEST_F(ScratchFolder, AKeyFileIsReadAsTheSameNotationAcrossLines) {
       EXPECT_EQ(run.errors.rfind(test.lastLine, 0), 0u) << run.errors;
     }
   }
+}
+
+// A FIFO is read once, as the run goes, by a writer that may still be writing.
+Outcome runFromFifo(const fs::path& fifo, const std::string& content) {
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << content; });
+  const Outcome run = runWith({"", fifo.string(), true, {}, {}});
+  writer.join();
+  return run;
+}
+
+TEST_F(ScratchFolder, AKeyFileFromAFifoPlaysItsKeys) {
+  const Outcome typed = traced("abcdy1234n");
+  const Outcome fed = runFromFifo(folder / "keys", "abcd\ny1234\nn\n");
+  EXPECT_EQ(fed.exitCode, 0) << fed.errors;
+  EXPECT_EQ(fed.trace, typed.trace);
+}
+
+TEST_F(ScratchFolder, AMistakeFoundAsAStreamIsReadEndsTheRunThere) {
+  const Outcome run = runFromFifo(folder / "keys", "abcdy\n12{NOPE}34");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "zeltivor: bad --keys-file: unknown key name {NOPE} at position 9\n");
+  // The keys before the mistake are played, and the trace does not say they ran out.
+  std::vector<std::string> played(traced("abcdy12").trace);
+  ASSERT_EQ(played.back(), "end");
+  played.pop_back();
+  EXPECT_EQ(run.trace, played);
 }
 
 TEST_F(ScratchFolder, AKeyFileThatCannotBeReadIsReported) {

@@ -66,10 +66,11 @@ TEST(KeyScriptTest, EachMistakeIsNamedForWhatItIs) {
     std::string script;
     std::string message;
   } cases[] = {
-      {"{FOO}", "unknown key name {FOO}"},
-      {"{ABCDEFGHIJKLMNOPQRSTUVWXYZ}", "unknown key name {ABCDEFGHIJKLMNOP...}"},
-      {"{ENTER" + std::string(1000, 'R') + "}a", "unknown key name {ENTERRRRRRRRRRRR...}"},
-      {"{A\x1b]0;x\aB}", "unknown key name {A\\x1b]0;x\\x07B}"},
+      {"ab{FOO}", "unknown key name {FOO} at position 3"},
+      {"{ABCDEFGHIJKLMNOPQRSTUVWXYZ}", "unknown key name {ABCDEFGHIJKLMNOP...} at position 1"},
+      {"{ENTER" + std::string(1000, 'R') + "}a",
+       "unknown key name {ENTERRRRRRRRRRRR...} at position 1"},
+      {"{A\x1b]0;x\aB}", "unknown key name {A\\x1b]0;x\\x07B} at position 1"},
       {"ab{ENTER", "unclosed '{' at position 3"},
       {"a{" + std::string(1000, 'X'), "unclosed '{' at position 2"},
   };

@@ -319,9 +319,11 @@ pass "Ctrl+Right, Ctrl+Up, Alt+Up, Shift+F1 and Ctrl+F5 give no key; the next ke
 # grows by little, and SIGTERM ends it at once with the terminal given back. (Read whole, it
 # grew by megabytes a second and answered no signal.)
 readonly MOST_GROWTH_KB=16000
+# AddressSanitizer's own holding of freed memory (256 MB) is not the game's.
+small_quarantine() { echo "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1"; }
 resident_peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
 awk 'BEGIN { for (i = 0; i < 5000000; i++) printf "1234" }' >"$work/paste.txt"
-start_game paste 80 25
+start_game paste 80 25 "$(small_quarantine)"
 wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
 pid=$(game_pid)
 before=$(resident_peak_kb "$pid")

@@ -139,7 +139,8 @@ pass "input cut short ends the run at the next key wait"
 readonly MOST_RESIDENT_KB=150000
 peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$1/status"; }
 session=yes-y
-yes y | "$game" --text --mute >/dev/null &
+# AddressSanitizer's own holding of freed memory (256 MB) is not the game's.
+yes y | ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1 "$game" --text --mute >/dev/null &
 pid=$!
 sleep 3
 peak=$(peak_kb "$pid")

@@ -33,7 +33,9 @@ status=$(TMPDIR="$work/tmp" timeout 20 bash -c \
 
 # Without end and without a reader to stop it: little memory, no file, ended by a signal.
 readonly MOST_RESIDENT_KB=150000
-yes y | TMPDIR="$work/tmp" "$program" --headless --keys-file - >/dev/null &
+# AddressSanitizer's own holding of freed memory (256 MB) is not the program's.
+yes y | ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1 TMPDIR="$work/tmp" \
+  "$program" --headless --keys-file - >/dev/null &
 pid=$!
 sleep 3
 peak=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$pid/status")

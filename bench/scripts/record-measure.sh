@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The cost of reading a big record file: a file of GAMES games (100,000 unless given), made of
 # copies of a few recorded games, then `--replay FILE --game N` for an early, a middle and the
-# last game, timed over several runs (minimum and median), and the peak memory of replaying the
-# last game beside that of `--version`. PROGRAM, when given, is measured instead of the Release
+# last game, timed over several runs (minimum and median, and the medians' ratio to that of the
+# first game, which reads one game: the reference), and the peak memory of replaying the last
+# game beside that of `--version`. PROGRAM, when given, is measured instead of the Release
 # tree's program, to compare two builds on the same file.
 # Usage: record-measure.sh [GAMES [PROGRAM]]
 set -euo pipefail
@@ -39,13 +40,17 @@ milliseconds() {
   echo $(((end - start) / 1000000))
 }
 
+reference=""
 for game in 1 10000 "$games"; do
   [ "$game" -le "$games" ] || continue
   times=$(for _ in $(seq "$runs"); do
     milliseconds "$program" --headless --replay "$work/big.txt" --game "$game"
   done | sort -n)
-  printf -- '--replay --game %-7s min %4d ms, median %4d ms (%d runs)\n' "$game" \
-    "$(head -n 1 <<<"$times")" "$(sed -n "$(((runs + 1) / 2))p" <<<"$times")" "$runs"
+  median=$(sed -n "$(((runs + 1) / 2))p" <<<"$times")
+  reference=${reference:-$median}
+  printf -- '--replay --game %-7s min %4d ms, median %4d ms (%d runs), %s x game 1\n' "$game" \
+    "$(head -n 1 <<<"$times")" "$median" "$runs" \
+    "$(awk -v m="$median" -v r="$reference" 'BEGIN { printf "%.1f", m / (r > 0 ? r : 1) }')"
 done
 
 peak_kb() { sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$work/time"; }

@@ -40,6 +40,8 @@ class SquareWaveRenderer {
   // of a sound follow one another by sample count alone.
   void render(std::span<std::int16_t> out, Cycles timelineAtFirstSample);
 
+  // A new loudness from the next sample on: the tones and their timing are unchanged.
+  void setAmplitude(std::int16_t amplitude) { amplitude_ = amplitude; }
   int sampleRate() const { return sampleRate_; }
   // The length of the fade at either end of a sound.
   int fadeSamples() const { return fadeSamples_; }

@@ -1,0 +1,116 @@
+#include "platform/libretro/core_input.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/libretro/libretro_api.h"
+#include "platform/web/key_translation.h"
+#include "services/screen.h"
+#include "services/typed_text.h"
+
+namespace zeltivor::libretro {
+
+namespace {
+
+using KeyCodeScan = std::pair<unsigned, std::uint8_t>;
+
+constexpr std::array<KeyCodeScan, 10> ScanCodesByKeyCode{{
+    {RETROK_UP, ScanCode::Up},
+    {RETROK_DOWN, ScanCode::Down},
+    {RETROK_LEFT, ScanCode::Left},
+    {RETROK_RIGHT, ScanCode::Right},
+    {RETROK_HOME, ScanCode::Home},
+    {RETROK_END, ScanCode::End},
+    {RETROK_PAGEUP, ScanCode::PageUp},
+    {RETROK_PAGEDOWN, ScanCode::PageDown},
+    {RETROK_INSERT, ScanCode::Insert},
+    {RETROK_DELETE, ScanCode::Delete},
+}};
+
+std::optional<Key> specialKey(unsigned keycode) {
+  if (keycode == RETROK_RETURN || keycode == RETROK_KP_ENTER) return KeyText::Enter;
+  if (keycode == RETROK_ESCAPE) return KeyText::Escape;
+  if (keycode == RETROK_BACKSPACE) return KeyText::Backspace;
+  if (keycode == RETROK_TAB) return KeyText::Tab;
+  if (keycode >= RETROK_F1 && keycode <= RETROK_F10) {
+    return extendedKey(static_cast<std::uint8_t>(ScanCode::F1 + (keycode - RETROK_F1)));
+  }
+  for (const auto& [code, scanCode] : ScanCodesByKeyCode) {
+    if (code == keycode) return extendedKey(scanCode);
+  }
+  return std::nullopt;
+}
+
+// The key codes of the letters, digits, '-' and '=' are their unshifted US characters.
+std::optional<char> unshiftedCharacter(unsigned keycode) {
+  const bool letter = keycode >= RETROK_a && keycode <= RETROK_z;
+  const bool digit = keycode >= RETROK_0 && keycode <= RETROK_9;
+  if (letter || digit || keycode == RETROK_MINUS || keycode == RETROK_EQUALS) {
+    return static_cast<char>(keycode);
+  }
+  return std::nullopt;
+}
+
+constexpr int PointerRange = 0x7fff;
+
+int pictureXForPointer(int pointerX) {
+  const int fromLeft = std::clamp(pointerX, -PointerRange, PointerRange) + PointerRange;
+  return std::min(ScreenWidth - 1, fromLeft * ScreenWidth / (2 * PointerRange + 1));
+}
+
+}  // namespace
+
+std::optional<Key> keyForKeyboardEvent(bool down, unsigned keycode, std::uint32_t character,
+                                       std::uint16_t modifiers) {
+  if (!down || (modifiers & RETROKMOD_META) != 0) return std::nullopt;
+  if (auto key = specialKey(keycode)) return key;
+  const bool alt = (modifiers & RETROKMOD_ALT) != 0;
+  const bool ctrl = (modifiers & RETROKMOD_CTRL) != 0;
+  // Alt with a letter, a digit, '-' or '=' types no character but the key's scan code.
+  if (alt && !ctrl) {
+    const auto unshifted = unshiftedCharacter(keycode);
+    return unshifted ? keyWithAlt(*unshifted) : std::nullopt;
+  }
+  // Ctrl with a letter types a control character; Ctrl with Alt is how some layouts type
+  // their third character on a key (AltGr), which comes as the character.
+  if (ctrl && !alt) {
+    if (keycode >= RETROK_a && keycode <= RETROK_z) {
+      return ordinaryKey(static_cast<char>(keycode - RETROK_a + 1));
+    }
+    return std::nullopt;
+  }
+  if (character == 0) return std::nullopt;
+  const auto typed = codePage437Character(static_cast<char32_t>(character));
+  if (!typed) return std::nullopt;
+  return ordinaryKey(*typed);
+}
+
+bool Controls::pressed(const PolledControls& polled, unsigned button) const {
+  const auto bit = static_cast<std::uint16_t>(1u << button);
+  return (polled.buttons & bit) != 0 && (state_.heldButtons & bit) == 0;
+}
+
+std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game) {
+  std::vector<Key> keys;
+  markMoved_.reset();
+  int& marked = state_.markedColumn;
+  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_LEFT) && marked > 1) markMoved_ = --marked;
+  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_RIGHT) && marked < 8) markMoved_ = ++marked;
+  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_A)) {
+    keys.push_back(game == GameState::HumanTurn ? ordinaryKey(static_cast<char>('0' + marked))
+                                                : ordinaryKey('y'));
+  }
+  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_B)) keys.push_back(ordinaryKey('n'));
+  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_START)) keys.push_back(KeyText::Enter);
+  if (polled.pointerPressed && !state_.pointerHeld) {
+    if (auto key = web::keyForClickAt(pictureXForPointer(polled.pointerX))) {
+      keys.push_back(std::move(*key));
+    }
+  }
+  state_.heldButtons = polled.buttons;
+  state_.pointerHeld = polled.pointerPressed;
+  return keys;
+}
+
+}  // namespace zeltivor::libretro

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/game_flow.h"
+#include "platform/libretro/core_state.h"
+#include "services/keys.h"
+
+namespace zeltivor::libretro {
+
+// The key a key press of the front end's keyboard callback types, or none for a press that
+// types nothing the game knows (Shift alone, a release). `keycode` is a RETROK_ code,
+// `character` the UTF-32 character the press typed (0 for none), `modifiers` RETROKMOD_ bits.
+std::optional<Key> keyForKeyboardEvent(bool down, unsigned keycode, std::uint32_t character,
+                                       std::uint16_t modifiers);
+
+// The pad and the pointer as polled at one frame.
+struct PolledControls {
+  std::uint16_t buttons = 0;  // bit n: RetroPad button id n held
+  bool pointerPressed = false;
+  int pointerX = 0;  // -0x7fff (left edge of the picture) to 0x7fff (right edge)
+};
+
+// The keys the pad and the pointer type: each press types once, however long it is held. The
+// pad's left and right mark a column, A drops into it at the player's turn and answers yes to
+// the questions (and turns the title pages), B answers no, Start is Enter; a press of the
+// pointer on a column drops into it, as a click on the page does.
+class Controls {
+ public:
+  explicit Controls(ControlsState state = {}) : state_(state) {}
+
+  // The keys of this frame's presses, as the game stands.
+  std::vector<Key> keysFor(const PolledControls& polled, GameState game);
+  // The column newly marked by this frame's presses, if the mark moved.
+  std::optional<int> markMoved() const { return markMoved_; }
+  const ControlsState& state() const { return state_; }
+
+ private:
+  bool pressed(const PolledControls& polled, unsigned button) const;
+
+  ControlsState state_;
+  std::optional<int> markMoved_;
+};
+
+}  // namespace zeltivor::libretro

@@ -1,0 +1,92 @@
+#include "platform/libretro/core_run.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/picture/picture_colours.h"
+
+namespace zeltivor::libretro {
+
+namespace {
+
+std::int16_t amplitudeOf(const CoreOptions& options) {
+  return options.mute ? std::int16_t{0} : amplitudeFor(options.volumePercent);
+}
+
+}  // namespace
+
+CoreRun::CoreRun(const CoreOptions& options)
+    : options_(options),
+      speaker_(SampleRate, amplitudeOf(options)),
+      pixels_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight),
+      mono_(SamplesPerFrame),
+      stereo_(2 * SamplesPerFrame),
+      run_(*this) {
+  paint();
+}
+
+std::variant<std::unique_ptr<CoreRun>, std::string> CoreRun::restored(
+    std::span<const std::uint8_t> state, const CoreOptions& options) {
+  auto read = readState(state);
+  if (auto* why = std::get_if<std::string>(&read)) return std::move(*why);
+  const CoreState& saved = std::get<CoreState>(read);
+  auto replayed = std::make_unique<CoreRun>(options);
+  auto next = saved.keys.begin();
+  for (std::uint64_t frame = 0; frame < saved.frames; ++frame) {
+    std::vector<Key> keys;
+    for (; next != saved.keys.end() && next->frame == frame; ++next) keys.push_back(next->key);
+    replayed->playFrame(std::move(keys));
+  }
+  replayed->controls_ = Controls(saved.controls);
+  replayed->paint();
+  return replayed;
+}
+
+void CoreRun::setOptions(const CoreOptions& options) {
+  options_ = options;
+  speaker_.setAmplitude(amplitudeOf(options));
+  paint();
+}
+
+void CoreRun::runFrame(std::vector<Key> typed, const PolledControls& polled) {
+  std::vector<Key> pressed = controls_.keysFor(polled, run_.state());
+  std::move(pressed.begin(), pressed.end(), std::back_inserter(typed));
+  playFrame(std::move(typed));
+  paint();
+}
+
+void CoreRun::playFrame(std::vector<Key> keys) {
+  const std::uint64_t frame = log_.frames;
+  for (const Key& key : keys) {
+    if (log_.keys.size() == MostKeysSaved) {
+      overflowed_ = true;
+      break;
+    }
+    log_.keys.push_back({static_cast<std::uint32_t>(frame), key});
+  }
+  if (!keys.empty()) run_.advance(frameStart(frame), KeyQueue(keys.begin(), keys.end()));
+  run_.advance(frameStart(frame + 1));
+  speaker_.render(mono_, frameStart(frame));
+  for (std::size_t index = 0; index < mono_.size(); ++index) {
+    stereo_[2 * index] = mono_[index];
+    stereo_[2 * index + 1] = mono_[index];
+  }
+  log_.frames = frame + 1;
+}
+
+void CoreRun::paint() {
+  const Screen& screen = run_.screen();
+  // The game's own palette is the one in force between the title pages' flashes.
+  const int palette = options_.titleFlicker ? screen.palette() : 0;
+  paintPicture(screen.picture(), palette, pixels_, ScreenWidth);
+}
+
+bool CoreRun::save(std::span<std::uint8_t> out) const {
+  if (!saveable() || out.size() != stateSize()) return false;
+  CoreState state = log_;
+  state.controls = controls_.state();
+  writeState(state, out);
+  return true;
+}
+
+}  // namespace zeltivor::libretro

@@ -7,17 +7,9 @@
 
 namespace zeltivor::libretro {
 
-namespace {
-
-std::int16_t amplitudeOf(const CoreOptions& options) {
-  return options.mute ? std::int16_t{0} : amplitudeFor(options.volumePercent);
-}
-
-}  // namespace
-
 CoreRun::CoreRun(const CoreOptions& options)
     : options_(options),
-      speaker_(SampleRate, amplitudeOf(options)),
+      speaker_(SampleRate, amplitudeFor(options.volumePercent)),
       pixels_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight),
       mono_(SamplesPerFrame),
       stereo_(2 * SamplesPerFrame),
@@ -44,7 +36,7 @@ std::variant<std::unique_ptr<CoreRun>, std::string> CoreRun::restored(
 
 void CoreRun::setOptions(const CoreOptions& options) {
   options_ = options;
-  speaker_.setAmplitude(amplitudeOf(options));
+  speaker_.setAmplitude(amplitudeFor(options.volumePercent));
   paint();
 }
 
@@ -67,6 +59,8 @@ void CoreRun::playFrame(std::vector<Key> keys) {
   if (!keys.empty()) run_.advance(frameStart(frame), KeyQueue(keys.begin(), keys.end()));
   run_.advance(frameStart(frame + 1));
   speaker_.render(mono_, frameStart(frame));
+  // Muted, the speaker still plays on, so that its tones stand where they would be heard.
+  if (options_.mute) std::fill(mono_.begin(), mono_.end(), std::int16_t{0});
   for (std::size_t index = 0; index < mono_.size(); ++index) {
     stereo_[2 * index] = mono_[index];
     stereo_[2 * index + 1] = mono_[index];
@@ -78,6 +72,9 @@ void CoreRun::paint() {
   const Screen& screen = run_.screen();
   // The game's own palette is the one in force between the title pages' flashes.
   const int palette = options_.titleFlicker ? screen.palette() : 0;
+  const Painted painting{screen.revision(), palette & 1};
+  if (painted_ == painting) return;
+  painted_ = painting;
   paintPicture(screen.picture(), palette, pixels_, ScreenWidth);
 }
 

@@ -85,6 +85,13 @@ class CoreRun final : public Platform {
   CoreState log_;
   bool overflowed_ = false;  // more keys were typed than a state holds
   std::vector<std::uint32_t> pixels_;
+  // What the pixels show, so that an unchanged picture is not painted again.
+  struct Painted {
+    std::uint64_t revision = 0;
+    int palette = 0;
+    friend bool operator==(const Painted&, const Painted&) = default;
+  };
+  std::optional<Painted> painted_;
   std::vector<std::int16_t> mono_;
   std::vector<std::int16_t> stereo_;
   ZeltivorRun run_;  // last: it starts the game, which reaches the speaker, as it is made

@@ -1,0 +1,96 @@
+#include "platform/libretro/core_state.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace zeltivor::libretro {
+namespace {
+
+CoreState sampleState() {
+  CoreState state;
+  state.frames = 900;
+  state.controls = {0x0101, true, 6};
+  state.keys = {{10, "y"}, {10, extendedKey(72)}, {400, "4"}, {899, "\r"}};
+  return state;
+}
+
+std::vector<std::uint8_t> written(const CoreState& state) {
+  std::vector<std::uint8_t> bytes(stateSize());
+  writeState(state, bytes);
+  return bytes;
+}
+
+TEST(CoreStateTest, ReadsBackWhatWasWritten) {
+  const CoreState state = sampleState();
+  const auto read = readState(written(state));
+  ASSERT_TRUE(std::holds_alternative<CoreState>(read)) << std::get<std::string>(read);
+  EXPECT_EQ(std::get<CoreState>(read), state);
+}
+
+TEST(CoreStateTest, AFullStateFitsItsSize) {
+  CoreState state;
+  state.frames = MostFramesSaved;
+  state.keys.assign(MostKeysSaved, FrameKey{static_cast<std::uint32_t>(MostFramesSaved - 1), "8"});
+  const auto read = readState(written(state));
+  ASSERT_TRUE(std::holds_alternative<CoreState>(read));
+  EXPECT_EQ(std::get<CoreState>(read).keys.size(), MostKeysSaved);
+}
+
+// Rewrites a state's checksum after a change, as a state made elsewhere would have it, so that
+// the reader must find what is wrong by the contents. CRC-32 as zlib computes it, from its
+// definition.
+void resealed(std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (auto byte = bytes.begin(); byte != bytes.end() - 4; ++byte) {
+    crc ^= *byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (std::size_t index = 0; index < 4; ++index) {
+    bytes[bytes.size() - 4 + index] = static_cast<std::uint8_t>(crc >> (8 * index));
+  }
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<std::uint8_t>&)> apply;
+  bool reseal;
+  const char* reason;
+};
+
+class DamagedState : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedState, IsRefusedWithItsReason) {
+  std::vector<std::uint8_t> bytes = written(sampleState());
+  GetParam().apply(bytes);
+  if (GetParam().reseal) resealed(bytes);
+  const auto read = readState(bytes);
+  ASSERT_TRUE(std::holds_alternative<std::string>(read));
+  EXPECT_NE(std::get<std::string>(read).find(GetParam().reason), std::string::npos)
+      << std::get<std::string>(read);
+}
+
+// Offsets: magic 0, version 4, column 5, pointer 6, buttons 7, frames 9, key count 17, keys 21.
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedState,
+    ::testing::Values(
+        Damage{"Truncated", [](auto& bytes) { bytes.pop_back(); }, false, "size"},
+        Damage{"Empty", [](auto& bytes) { bytes.clear(); }, false, "size"},
+        Damage{"FlippedBit", [](auto& bytes) { bytes[30] ^= 4; }, false, "checksum"},
+        Damage{"OtherMagic", [](auto& bytes) { bytes[0] = 'X'; }, true, "begin"},
+        Damage{"OtherVersion", [](auto& bytes) { bytes[4] = 2; }, true, "version"},
+        Damage{"ColumnNine", [](auto& bytes) { bytes[5] = 9; }, true, "controls"},
+        Damage{"PointerTwo", [](auto& bytes) { bytes[6] = 2; }, true, "controls"},
+        Damage{"TooLong", [](auto& bytes) { bytes[16] = 1; }, true, "longer"},
+        Damage{"TooManyKeys", [](auto& bytes) { bytes[20] = 1; }, true, "more keys"},
+        Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[26] = 'x'; }, true, "no key"},
+        Damage{"KeyOfNothing", [](auto& bytes) { bytes[25] = 0; }, true, "no key"},
+        Damage{"KeyAfterTheEnd", [](auto& bytes) { bytes[41] = 1; }, true, "order"},
+        Damage{"KeysOutOfOrder", [](auto& bytes) { bytes[28] = 2; }, true, "order"},
+        Damage{"BytesAfterTheKeys", [](auto& bytes) { bytes[200] = 1; }, true, "after"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeltivor::libretro

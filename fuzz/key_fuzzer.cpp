@@ -5,8 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,17 +14,14 @@
 #include "board/board.h"
 #include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
+#include "invariant.h"
 #include "platform/headless/headless_platform.h"
 #include "services/screen.h"
 
 namespace zeltivor {
 namespace {
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::require;
 
 // Every byte is a key: printable ASCII as itself, every other byte one of the keys without a
 // character or the control keys, so that no input is rejected before the game sees it.

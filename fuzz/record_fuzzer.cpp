@@ -4,14 +4,13 @@
 // file, and a one-line message free of control characters.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "game/run_watcher.h"
+#include "invariant.h"
 #include "platform/headless/headless_run.h"
 #include "records/game_record.h"
 #include "records/game_recorder.h"
@@ -21,11 +20,7 @@
 namespace zeltivor::records {
 namespace {
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzzing::require;
 
 std::vector<RecordReader::Entry> readText(const std::string& text) {
   std::istringstream in(text);
@@ -38,11 +33,7 @@ std::vector<RecordReader::Entry> readText(const std::string& text) {
 void checkFault(const RecordError& error, std::uint64_t previousLine) {
   require(error.line >= 1, "an error without a line");
   require(error.line >= previousLine, "an error before the line of the entry before it");
-  require(!error.message.empty(), "an error without a message");
-  for (const char c : error.message) {
-    const auto byte = static_cast<unsigned char>(c);
-    require(byte >= ' ' && byte != 0x7f, "an error message with a control character");
-  }
+  fuzzing::requireOneLine(error.message, "an error message empty or with a control character");
 }
 
 void checkRoundTrip(const std::vector<GameRecord>& games) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzers of the key scripts and of the game record reader with clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer (assertions on), and runs each from its seed
-# corpus (fuzz/corpus, fuzz/record-corpus) for a bounded time: scripts/fuzz.sh [SECONDS]
+# Builds the fuzzers of the key scripts, of the game record reader and of the libretro core's
+# input and save states with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# (assertions on), and runs each from its seed corpus (fuzz/corpus, fuzz/record-corpus,
+# fuzz/libretro-corpus) for a bounded time: scripts/fuzz.sh [SECONDS]
 # (default 60, for each). Exits non-zero on any crash, sanitizer report or broken invariant; the
 # input that caused it is left in the build folder.
 set -euo pipefail
@@ -15,7 +16,7 @@ build=$root/build-fuzz  # the binary folder of the `fuzz` preset
 (cd "$root" && cmake --preset fuzz >/dev/null &&
   CCACHE_IGNOREOPTIONS='-fsanitize-coverage-ignorelist=*' \
     CCACHE_EXTRAFILES="$root/fuzz/coverage-ignore.txt" \
-    cmake --build --preset fuzz --target zeltivor_key_fuzzer zeltivor_record_fuzzer)
+    cmake --build --preset fuzz --target zeltivor_key_fuzzer zeltivor_record_fuzzer zeltivor_libretro_fuzzer)
 
 # New inputs go to the build folder's corpora; the seeds in the repository stay as they are. A
 # whole game costs tens of milliseconds under the sanitizers, so the runs are spread over the
@@ -40,4 +41,5 @@ fuzz() {
 }
 fuzz keys zeltivor_key_fuzzer "$root/fuzz/corpus" 2048
 fuzz records zeltivor_record_fuzzer "$root/fuzz/record-corpus" 4096
+fuzz libretro-core zeltivor_libretro_fuzzer "$root/fuzz/libretro-corpus" 1024
 echo "fuzzing passed: no crash, sanitizer report or broken invariant"

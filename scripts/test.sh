@@ -2,8 +2,8 @@
 # Installs what is missing, checks that every C++ file is formatted, then builds and runs every
 # test: once in a plain debug build, then the web page in headless Chromium, then a bounded
 # fuzzing run of the key scripts, then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer; last it builds the whole tree with link-time optimisation, where a
-# One Definition Rule violation fails the build. The trees are the presets of CMakePresets.json.
+# UndefinedBehaviorSanitizer; then it builds the libretro core's release, and last the whole tree
+# with link-time optimisation, where a One Definition Rule violation fails the build. The trees are the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -34,6 +34,9 @@ echo "== fuzzing the key scripts and the game records for a bounded time"
 scripts/fuzz.sh 60
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite sanitize
+echo "== the libretro core as it is released (zeltivor_libretro.so)"
+cmake --preset libretro >/dev/null
+cmake --build --preset libretro
 echo "== link-time optimisation with One Definition Rule checks"
 cmake --preset lto >/dev/null
 cmake --build --preset lto

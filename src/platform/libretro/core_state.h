@@ -37,7 +37,8 @@ struct CoreState {
 };
 
 // The bounds of a state, which front ends need to be of one size for the whole session: keys
-// enough for hundreds of games, and a day of play, whose replay takes well under a second.
+// enough for hundreds of games, and a day of play. A restore replays the run from its start, at
+// about a microsecond a frame: an hour of play restores in a fifth of a second.
 inline constexpr std::size_t MostKeysSaved = 16'384;
 inline constexpr std::uint64_t MostFramesSaved = 60ull * 60 * 60 * 24;
 

@@ -30,7 +30,7 @@ std::variant<std::unique_ptr<CoreRun>, std::string> CoreRun::restored(
     replayed->playFrame(std::move(keys));
   }
   replayed->controls_ = Controls(saved.controls);
-  replayed->paint();
+  replayed->handOver();
   return replayed;
 }
 
@@ -44,7 +44,7 @@ void CoreRun::runFrame(std::vector<Key> typed, const PolledControls& polled) {
   std::vector<Key> pressed = controls_.keysFor(polled, run_.state());
   std::move(pressed.begin(), pressed.end(), std::back_inserter(typed));
   playFrame(std::move(typed));
-  paint();
+  handOver();
 }
 
 void CoreRun::playFrame(std::vector<Key> keys) {
@@ -61,11 +61,15 @@ void CoreRun::playFrame(std::vector<Key> keys) {
   speaker_.render(mono_, frameStart(frame));
   // Muted, the speaker still plays on, so that its tones stand where they would be heard.
   if (options_.mute) std::fill(mono_.begin(), mono_.end(), std::int16_t{0});
+  log_.frames = frame + 1;
+}
+
+void CoreRun::handOver() {
   for (std::size_t index = 0; index < mono_.size(); ++index) {
     stereo_[2 * index] = mono_[index];
     stereo_[2 * index + 1] = mono_[index];
   }
-  log_.frames = frame + 1;
+  paint();
 }
 
 void CoreRun::paint() {

@@ -75,8 +75,11 @@ class CoreRun final : public Platform {
   void stopTones() override { speaker_.stopAt(run_.now()); }
 
  private:
-  // The game's part of a frame: the keys, the timeline to the frame's end, its samples.
+  // The game's part of a frame, which a restore replays: the keys, the timeline to the frame's
+  // end, its samples.
   void playFrame(std::vector<Key> keys);
+  // The frame's samples in both channels and its picture, for the front end.
+  void handOver();
   void paint();
 
   CoreOptions options_;

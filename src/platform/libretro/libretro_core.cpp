@@ -1,8 +1,9 @@
 // The libretro entry points: the front end's callbacks kept, and each call handed to the run.
 
-#include <cstdarg>
+#include <charconv>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,12 +57,10 @@ CoreOptions chosenOptions() {
   CoreOptions chosen;
   if (const auto volume = optionValue(VolumeKey)) {
     int percent = 0;
-    const bool whole = !volume->empty() && volume->size() <= 3 &&
-                       std::all_of(volume->begin(), volume->end(),
-                                   [&](char digit) { return digit >= '0' && digit <= '9'; });
-    if (whole) {
-      for (const char digit : *volume) percent = percent * 10 + (digit - '0');
-      if (percent <= 100) chosen.volumePercent = percent;
+    const char* end = volume->data() + volume->size();
+    const auto [stop, error] = std::from_chars(volume->data(), end, percent);
+    if (error == std::errc{} && stop == end && percent >= 0 && percent <= 100) {
+      chosen.volumePercent = percent;
     }
   }
   chosen.mute = optionValue(MuteKey) == "on";

@@ -15,6 +15,7 @@
 
 #include "game/zeltivor_run.h"
 #include "platform/audio/sound_analysis.h"
+#include "platform/audio/square_wave.h"
 #include "platform/libretro/libretro_api.h"
 #include "services/palette.h"
 #include "support/recording_platform.h"
@@ -454,6 +455,32 @@ TEST_F(CoreHost, OptionsTakeEffectWhenTheFrontEndSaysTheyChanged) {
   EXPECT_TRUE(std::all_of(host.heard.begin(), host.heard.end(),
                           [](std::int16_t sample) { return sample == 0; }));
 }
+
+struct VolumeCase {
+  const char* chosen;
+  int heardPercent;
+};
+
+class VolumeOption : public CoreHost, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeOption, SetsTheLoudnessOrLeavesTheDefaultForAValueItDoesNotKnow) {
+  host.chosen["zeltivor_volume"] = GetParam().chosen;
+  ASSERT_TRUE(load());
+  for (const char key : std::string("abcdy4")) {
+    run(120);
+    type(key);
+  }
+  run(300);
+  int loudest = 0;
+  for (const std::int16_t sample : host.heard) loudest = std::max(loudest, std::abs(sample));
+  EXPECT_EQ(loudest, amplitudeFor(GetParam().heardPercent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VolumeOption,
+                         ::testing::Values(VolumeCase{"100", 100}, VolumeCase{"20", 20},
+                                           VolumeCase{"40", 40}, VolumeCase{"loud", 40},
+                                           VolumeCase{"250", 40}, VolumeCase{"-10", 40},
+                                           VolumeCase{"", 40}));
 
 TEST_F(CoreHost, TheProgramsEndAsksTheFrontEndToCloseIt) {
   ASSERT_TRUE(load());

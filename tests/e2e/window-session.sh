@@ -12,9 +12,7 @@ cleanup() {
   stop_load
   [[ -n $game_pid ]] && kill -KILL "$game_pid" 2>/dev/null
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  if [[ -n ${KEEP_WORK:-} ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+  finish_display
 }
 trap cleanup EXIT
 
@@ -24,16 +22,8 @@ fail() {
   exit 1
 }
 step() { echo "-- $*"; }
-
-# Retries a command every tenth of a second for at most the given seconds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    ((--tries > 0)) || return 1
-    sleep 0.1
-  done
-}
+# shellcheck source=tests/e2e/xvfb-display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-display.sh"
 
 for tool in Xvfb openbox xprop xdotool xwininfo python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
@@ -43,11 +33,7 @@ done
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/platform/sdl/system-library-leaks.supp"
 
 step "starting Xvfb"
-Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb "${screen_size:-1280x1024}"
 
 step "starting a window manager (fullscreen and focus are its business)"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -1,0 +1,31 @@
+# shellcheck shell=bash
+# Shared by the scripts that show a window (sourced, not run): waits that are always bounded,
+# an Xvfb of the script's own on a free display, and the end of both. Expects `work` (a folder)
+# and `fail`; KEEP_WORK=1 keeps the work folder.
+
+# Retries a command every tenth of a second for at most the given seconds.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    ((--tries > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb with a screen of the given size (e.g. 1280x1024) and sets xvfb_pid and DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+}
+
+# Stops Xvfb once the script's own programs were stopped, and removes the work folder.
+finish_display() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [[ -n ${KEEP_WORK:-} ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}

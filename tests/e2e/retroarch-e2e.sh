@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# End-to-end test of the libretro core in RetroArch itself: Debian's retroarch under its own
+# Xvfb (Mesa's software OpenGL, no sound device) loads the core with no content, shows the title
+# page, takes keys typed into its window and plays a move; states saved and loaded through
+# RetroArch's network command interface continue identically, from a key wait and from the
+# middle of a drop (stepped frame by frame after loading). Every picture is RetroArch's own
+# screenshot of the core's frame, compared pixel by pixel with the headless picture of the same
+# keys.
+#
+# Usage: tests/e2e/retroarch-e2e.sh PATH/TO/zeltivor_libretro.so PATH/TO/zeltivor
+# The core's zeltivor_libretro.info must lie beside it. KEEP_WORK=1 keeps the work folder.
+set -uo pipefail
+
+usage="usage: retroarch-e2e.sh PATH/TO/zeltivor_libretro.so PATH/TO/zeltivor"
+core=${1:?$usage}
+zeltivor=${2:?$usage}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-retroarch.XXXXXX")
+retroarch_pid=
+xvfb_pid=
+
+cleanup() {
+  [[ -n $retroarch_pid ]] && kill -KILL "$retroarch_pid" 2>/dev/null
+  finish_display
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -s $work/retroarch.log ]]; then
+    echo "  the last lines RetroArch logged:" >&2
+    tail -n 15 "$work/retroarch.log" | sed 's/^/  retroarch says: /' >&2
+  fi
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# shellcheck source=tests/e2e/xvfb-display.sh
+source "$(dirname "$0")/xvfb-display.sh"
+
+for tool in retroarch Xvfb xdotool python3 convert compare identify; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
+done
+[[ -f $core ]] || fail "no core at $core"
+[[ -x $zeltivor ]] || fail "no game binary at $zeltivor"
+info=${core%.so}.info
+[[ -f $info ]] || fail "no core information file beside the core ($info)"
+
+step "headless references"
+headless_picture() {
+  "$zeltivor" --headless --keys "$1" --screenshot "$2" >/dev/null || fail "headless run of '$1' failed"
+}
+move_keys='{F1}{UP}{ESC}{ENTER}N4'
+headless_picture '' "$work/title.png"
+headless_picture "$move_keys" "$work/move.png"
+headless_picture "${move_keys}5" "$work/second-move.png"
+headless_picture "${move_keys}56" "$work/third-move.png"
+
+step "starting Xvfb"
+start_xvfb 1280x1024
+
+# RetroArch finds a core's information (and so its save state support) only for a core in its
+# cores folder: both go to folders of the test's own, as an installation puts them.
+mkdir -p "$work/cores" "$work/info" "$work/screenshots" "$work/states" "$work/home"
+cp "$core" "$work/cores/zeltivor_libretro.so" || fail "cannot copy the core into the work folder"
+cp "$info" "$work/info/zeltivor_libretro.info" || fail "cannot copy the core's information"
+command_port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+
+# Nothing of the user's is read or written: a configuration of the test's own, HOME in the work
+# folder. Game focus hands every key to the core and none to RetroArch's hotkeys (Escape would
+# quit, F1 open the menu); the frame limiter keeps the core's frame rate without vsync or sound.
+cat >"$work/retroarch.cfg" <<EOF
+config_save_on_exit = "false"
+libretro_directory = "$work/cores"
+libretro_info_path = "$work/info"
+core_info_cache_enable = "false"
+screenshot_directory = "$work/screenshots"
+savestate_directory = "$work/states"
+savefile_directory = "$work/states"
+video_driver = "gl"
+video_fullscreen = "false"
+video_scale = "3.000000"
+video_smooth = "false"
+video_vsync = "false"
+video_gpu_screenshot = "false"
+video_font_enable = "false"
+vrr_runloop_enable = "true"
+audio_driver = "null"
+audio_enable = "false"
+input_driver = "x"
+input_auto_game_focus = "1"
+menu_driver = "rgui"
+pause_nonactive = "false"
+quit_press_twice = "false"
+savestate_file_compression = "false"
+savestate_thumbnail_enable = "false"
+state_slot = "0"
+network_cmd_enable = "true"
+network_cmd_port = "$command_port"
+global_core_options = "true"
+core_options_path = "$work/core-options.cfg"
+EOF
+# The title page in one palette, as the headless picture has it.
+echo 'zeltivor_title_flicker = "off"' >"$work/core-options.cfg"
+
+# Sends commands to RetroArch's command interface, each a few frames after the one before: it
+# takes the commands that arrive between two frames as pressed at once. With --reply first,
+# prints the answer to the last.
+send_command() {
+  python3 - "$command_port" "$@" <<'PY'
+import socket, sys, time
+port, commands = int(sys.argv[1]), sys.argv[2:]
+reply = commands[0] == "--reply"
+connection = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+connection.settimeout(2)
+for index, command in enumerate(commands[1:] if reply else commands):
+    if index:
+        time.sleep(0.05)
+    connection.sendto(command.encode(), ("127.0.0.1", port))
+if reply:
+    try:
+        print(connection.recv(4096).decode().strip())
+    except OSError:
+        sys.exit(1)
+PY
+}
+status_is() { [[ $(send_command --reply GET_STATUS 2>/dev/null) == "GET_STATUS $1 "* ]]; }
+
+step "RetroArch loads the core with no content"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LIBGL_ALWAYS_SOFTWARE=1 \
+  retroarch --verbose --config "$work/retroarch.cfg" -L "$work/cores/zeltivor_libretro.so" \
+  >"$work/retroarch.log" 2>&1 &
+retroarch_pid=$!
+wait_for 30 status_is PLAYING || fail "RetroArch is not playing the core 30 s after its start"
+find_window() { window=$(xdotool search --onlyvisible --pid "$retroarch_pid" 2>/dev/null | head -n 1); [[ -n $window ]]; }
+wait_for 10 find_window || fail "RetroArch shows no window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give RetroArch's window the keyboard"
+grep -q 'Game Focus => ON' "$work/retroarch.log" || fail "RetroArch did not give the keyboard to the core"
+
+# RetroArch's screenshot of the core's last frame, into the given file.
+screenshot() {
+  rm -f "$work"/screenshots/* "$work"/screenshots/.*png 2>/dev/null
+  send_command SCREENSHOT || return 1
+  written() {
+    local shot
+    shot=$(find "$work/screenshots" -name '*.png' | head -n 1)
+    [[ -n $shot ]] && identify "$shot" >/dev/null 2>&1 && mv "$shot" "$1"
+  }
+  wait_for 5 written "$1"
+}
+# The screenshot as the core's 320 x 200 colours: a larger one is shrunk by its integer factor,
+# alpha dropped; then the same pixels as the headless picture.
+same_picture() {
+  local size
+  size=$(identify -format '%w %h' "$2") || return 1
+  read -r width height <<<"$size"
+  ((width % 320 == 0 && height % 200 == 0 && width / 320 == height / 200)) || return 1
+  convert "$2" -alpha off -sample 320x200 "$work/shown.png" &&
+    compare -metric AE "$1" "$work/shown.png" null: 2>/dev/null
+}
+# Waits until RetroArch's screenshot shows the picture, for at most the given seconds.
+wait_for_picture() {
+  local expected=$1 seconds=$2 what=$3
+  shows_expected() { screenshot "$work/shot.png" && same_picture "$expected" "$work/shot.png"; }
+  wait_for "$seconds" shows_expected || {
+    cp "$work/shot.png" "$work/last-shot.png" 2>/dev/null
+    fail "RetroArch never showed $what (its last screenshot: $work/last-shot.png; KEEP_WORK=1 keeps it)"
+  }
+}
+type_keys() { xdotool key --delay 40 "$@" || fail "xdotool could not type $*"; }
+
+# Saves or loads the state of the current slot, sends the commands that follow at once, and
+# waits until RetroArch logged the state. (A save over a state file also logs loading that file,
+# into its undo buffer: each save takes a new slot.)
+state_command() {
+  local command=$1 line="$2 state \"$work/states/" before
+  shift 2
+  before=$(grep -c -F "$line" "$work/retroarch.log")
+  send_command "$command" "$@" || fail "cannot send $command $*"
+  more_logged() { (($(grep -c -F "$line" "$work/retroarch.log") > before)); }
+  wait_for 10 more_logged || fail "RetroArch did not log '$line…' after $command"
+}
+
+step "the title page"
+wait_for_picture "$work/title.png" 20 "the title page"
+
+step "keys typed into the window play a move"
+# F1, Up, Escape and Enter end the four title pages (none of them is RetroArch's), Shift+N lets
+# the computer begin, 4 plays the fourth column.
+type_keys F1 Up Escape Return shift+n 4
+wait_for_picture "$work/move.png" 20 "the game after $move_keys"
+
+step "a state saved at a key wait and loaded again continues identically"
+state_command SAVE_STATE Saving
+type_keys 5
+wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, before loading the state"
+state_command LOAD_STATE Loading
+wait_for_picture "$work/move.png" 10 "the game after $move_keys again, once the state was loaded"
+type_keys 5
+wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, after loading the state"
+
+step "a state saved in the middle of a drop continues identically"
+# RetroArch 1.14 saves and loads no state while paused: the state is saved right after the key,
+# with the checker in the air, and RetroArch paused right after loading it.
+send_command STATE_SLOT_PLUS || fail "cannot send STATE_SLOT_PLUS"
+xdotool key 6 || fail "xdotool could not type 6"
+state_command SAVE_STATE Saving
+wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, before loading the state"
+state_command LOAD_STATE Loading PAUSE_TOGGLE
+wait_for 5 status_is PAUSED || fail "RetroArch did not pause"
+# Frame by frame from there: a checker still in the air, that moves.
+in_air() {
+  ! same_picture "$work/second-move.png" "$1" && ! same_picture "$work/third-move.png" "$1"
+}
+falling=0
+for ((frame = 1; frame <= 10 && !falling; ++frame)); do
+  send_command FRAMEADVANCE || fail "cannot send FRAMEADVANCE"
+  screenshot "$work/frame-$frame.png" || fail "no screenshot of frame $frame after loading the state"
+  if ((frame > 1)) && in_air "$work/frame-$frame.png" &&
+    ! compare -metric AE "$work/frame-$((frame - 1)).png" "$work/frame-$frame.png" null: 2>/dev/null; then
+    falling=1
+  fi
+done
+((falling)) || fail "the frames after loading the state show no checker falling ($work/frame-*.png)"
+send_command PAUSE_TOGGLE || fail "cannot send PAUSE_TOGGLE"
+wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, after loading the state"
+
+step "RetroArch quits on its command"
+send_command QUIT || fail "cannot send QUIT"
+ended() { ! kill -0 "$retroarch_pid" 2>/dev/null; }
+wait_for 10 ended || fail "RetroArch still runs 10 s after QUIT"
+wait "$retroarch_pid"
+code=$?
+retroarch_pid=
+((code == 0)) || fail "RetroArch exited with $code after QUIT"
+
+echo "retroarch end-to-end: all checks passed"

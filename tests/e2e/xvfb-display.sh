@@ -3,12 +3,13 @@
 # an Xvfb of the script's own on a free display, and the end of both. Expects `work` (a folder)
 # and `fail`; KEEP_WORK=1 keeps the work folder.
 
-# Retries a command every tenth of a second for at most the given seconds.
+# Retries a command every tenth of a second until the given seconds have passed, however long
+# the command itself takes.
 wait_for() {
-  local tries=$(($1 * 10))
+  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
   shift
   until "$@"; do
-    ((--tries > 0)) || return 1
+    ((${EPOCHREALTIME/./} < deadline)) || return 1
     sleep 0.1
   done
 }

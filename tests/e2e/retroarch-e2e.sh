@@ -37,7 +37,7 @@ step() { echo "-- $*"; }
 # shellcheck source=tests/e2e/xvfb-display.sh
 source "$(dirname "$0")/xvfb-display.sh"
 
-for tool in retroarch Xvfb xdotool python3 convert compare identify; do
+for tool in retroarch Xvfb xdotool xwininfo python3 import convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
 done
 [[ -f $core ]] || fail "no core at $core"
@@ -68,7 +68,8 @@ s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 # Nothing of the user's is read or written: a configuration of the test's own, HOME in the work
 # folder. Game focus hands every key to the core and none to RetroArch's hotkeys (Escape would
-# quit, F1 open the menu); the frame limiter keeps the core's frame rate without vsync or sound.
+# quit, F1 open the menu); the frame limiter keeps the core's frame rate without vsync or sound;
+# when the core asks to end, RetroArch ends rather than showing its menu.
 cat >"$work/retroarch.cfg" <<EOF
 config_save_on_exit = "false"
 libretro_directory = "$work/cores"
@@ -92,6 +93,7 @@ input_auto_game_focus = "1"
 menu_driver = "rgui"
 pause_nonactive = "false"
 quit_press_twice = "false"
+load_dummy_on_core_shutdown = "false"
 savestate_file_compression = "false"
 savestate_thumbnail_enable = "false"
 state_slot = "0"
@@ -158,14 +160,34 @@ same_picture() {
   convert "$2" -alpha off -sample 320x200 "$work/shown.png" &&
     compare -metric AE "$1" "$work/shown.png" null: 2>/dev/null
 }
+running() { kill -0 "$retroarch_pid" 2>/dev/null; }
 # Waits until RetroArch's screenshot shows the picture, for at most the given seconds.
 wait_for_picture() {
   local expected=$1 seconds=$2 what=$3
-  shows_expected() { screenshot "$work/shot.png" && same_picture "$expected" "$work/shot.png"; }
+  shows_expected() {
+    running || fail "RetroArch ended while it should show $what"
+    screenshot "$work/shot.png" && same_picture "$expected" "$work/shot.png"
+  }
   wait_for "$seconds" shows_expected || {
     cp "$work/shot.png" "$work/last-shot.png" 2>/dev/null
     fail "RetroArch never showed $what (its last screenshot: $work/last-shot.png; KEEP_WORK=1 keeps it)"
   }
+}
+# The window as the player sees it: the 4:3 picture in the middle of the window, its full height,
+# read back and sampled at the middle of each of the 320 x 200 pixels it shows.
+window_shows() {
+  local size width height shown_width
+  size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  read -r width height <<<"$size"
+  shown_width=$((height * 4 / 3))
+  timeout 10 import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -crop "${shown_width}x${height}+$(((width - shown_width) / 2))+0" \
+      +repage -sample '320x200!' "$work/window-shown.png" &&
+    compare -metric AE "$1" "$work/window-shown.png" null: 2>/dev/null
+}
+check_window_shows() {
+  wait_for 10 window_shows "$1" ||
+    fail "the ${size/ /x} window does not show $2 (read back: $work/window.png; KEEP_WORK=1 keeps it)"
 }
 type_keys() { xdotool key --delay 40 "$@" || fail "xdotool could not type $*"; }
 
@@ -183,12 +205,14 @@ state_command() {
 
 step "the title page"
 wait_for_picture "$work/title.png" 20 "the title page"
+check_window_shows "$work/title.png" "the title page"
 
 step "keys typed into the window play a move"
 # F1, Up, Escape and Enter end the four title pages (none of them is RetroArch's), Shift+N lets
 # the computer begin, 4 plays the fourth column.
 type_keys F1 Up Escape Return shift+n 4
 wait_for_picture "$work/move.png" 20 "the game after $move_keys"
+check_window_shows "$work/move.png" "the game after $move_keys"
 
 step "a state saved at a key wait and loaded again continues identically"
 state_command SAVE_STATE Saving
@@ -225,13 +249,31 @@ done
 send_command PAUSE_TOGGLE || fail "cannot send PAUSE_TOGGLE"
 wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, after loading the state"
 
-step "RetroArch quits on its command"
-send_command QUIT || fail "cannot send QUIT"
-ended() { ! kill -0 "$retroarch_pid" 2>/dev/null; }
-wait_for 10 ended || fail "RetroArch still runs 10 s after QUIT"
+step "a damaged state is refused and the game plays on"
+# One byte of the frame count in the core's part of the state file changed: the state's
+# checksum no longer matches.
+damaged=$(find "$work/states" -name '*.state1' | head -n 1)
+[[ -f $damaged ]] || fail "no state file of slot 1 in $work/states"
+core_part=$(grep -obUa ZLTV "$damaged" | head -n 1 | cut -d: -f1)
+[[ -n $core_part ]] || fail "the core's state is not in $damaged"
+printf '\xff' | dd of="$damaged" bs=1 seek=$((core_part + 12)) conv=notrunc status=none ||
+  fail "cannot damage $damaged"
+failed_before=$(grep -c 'Failed to load state' "$work/retroarch.log")
+send_command LOAD_STATE || fail "cannot send LOAD_STATE"
+refused() { (($(grep -c 'Failed to load state' "$work/retroarch.log") > failed_before)); }
+wait_for 10 refused || fail "RetroArch did not report the damaged state as refused"
+grep -F '[libretro' "$work/retroarch.log" | tail -n 1 | sed 's/^/   the core said: /'
+wait_for_picture "$work/third-move.png" 5 "the game after ${move_keys}56 still, after the damaged state"
+
+step "the game's own end closes RetroArch"
+# The computer has won; N to "PLAY AGAIN?" ends the program, and the core asks RetroArch to end.
+type_keys shift+n
+ended() { ! running; }
+wait_for 10 ended || fail "RetroArch still runs 10 s after the game ended"
+grep -qF '[Environ]: SHUTDOWN' "$work/retroarch.log" || fail "RetroArch ended, but the core did not ask it to"
 wait "$retroarch_pid"
 code=$?
 retroarch_pid=
-((code == 0)) || fail "RetroArch exited with $code after QUIT"
+((code == 0)) || fail "RetroArch exited with $code after the game ended"
 
 echo "retroarch end-to-end: all checks passed"

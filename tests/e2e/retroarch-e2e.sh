@@ -3,9 +3,10 @@
 # Xvfb (Mesa's software OpenGL, no sound device) loads the core with no content, shows the title
 # page, takes keys typed into its window and plays a move; states saved and loaded through
 # RetroArch's network command interface continue identically, from a key wait and from the
-# middle of a drop (stepped frame by frame after loading). Every picture is RetroArch's own
-# screenshot of the core's frame, compared pixel by pixel with the headless picture of the same
-# keys.
+# middle of a drop (stepped frame by frame after loading); a damaged state is refused; the core
+# option of the title flicker holds; the game's end ends RetroArch. The pictures are RetroArch's
+# screenshots of the core's frames and the window's own pixels, compared pixel by pixel with the
+# headless pictures of the same keys.
 #
 # Usage: tests/e2e/retroarch-e2e.sh PATH/TO/zeltivor_libretro.so PATH/TO/zeltivor
 # The core's zeltivor_libretro.info must lie beside it. KEEP_WORK=1 keeps the work folder.
@@ -153,7 +154,7 @@ screenshot() {
 # The screenshot as the core's 320 x 200 colours: a larger one is shrunk by its integer factor,
 # alpha dropped; then the same pixels as the headless picture.
 same_picture() {
-  local size
+  local size width height
   size=$(identify -format '%w %h' "$2") || return 1
   read -r width height <<<"$size"
   ((width % 320 == 0 && height % 200 == 0 && width / 320 == height / 200)) || return 1
@@ -191,21 +192,58 @@ check_window_shows() {
 }
 type_keys() { xdotool key --delay 40 "$@" || fail "xdotool could not type $*"; }
 
-# Saves or loads the state of the current slot, sends the commands that follow at once, and
-# waits until RetroArch logged the state. (A save over a state file also logs loading that file,
-# into its undo buffer: each save takes a new slot.)
+# Sends the commands, one of which saves or loads the state of the current slot (as "Saving" or
+# "Loading" says), and waits until RetroArch logged that state. (A save over a state file also
+# logs loading that file, into its undo buffer: each save takes a new slot.)
 state_command() {
-  local command=$1 line="$2 state \"$work/states/" before
-  shift 2
+  local line="$1 state \"$work/states/" before
+  shift
   before=$(grep -c -F "$line" "$work/retroarch.log")
-  send_command "$command" "$@" || fail "cannot send $command $*"
+  send_command "$@" || fail "cannot send $*"
   more_logged() { (($(grep -c -F "$line" "$work/retroarch.log") > before)); }
-  wait_for 10 more_logged || fail "RetroArch did not log '$line…' after $command"
+  wait_for 10 more_logged || fail "RetroArch did not log '$line…' after $*"
 }
 
 step "the title page"
 wait_for_picture "$work/title.png" 20 "the title page"
 check_window_shows "$work/title.png" "the title page"
+
+step "the core option that turns the title flicker off holds the title page in one palette"
+# RetroArch writes the same frame as the same bytes: five seconds of its screenshots, as fast as
+# it writes them, are all the title page's. (The flicker shows the other palette for a few frames
+# at a time.)
+screenshot "$work/steady.png" || fail "no screenshot of the title page"
+same_picture "$work/title.png" "$work/steady.png" || fail "RetroArch no longer shows the title page"
+python3 - "$command_port" "$work/screenshots" "$work/steady.png" <<'PY' ||
+import os, socket, sys, time
+port, folder = int(sys.argv[1]), sys.argv[2]
+with open(sys.argv[3], "rb") as reference_file:
+    reference = reference_file.read()
+connection = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+def written_screenshot():
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as shot_file:
+            shot = shot_file.read()
+        if shot.endswith(b"IEND\xaeB`\x82"):
+            os.remove(os.path.join(folder, name))
+            return shot
+    return None
+shots, end = 0, time.monotonic() + 5
+while time.monotonic() < end:
+    connection.sendto(b"SCREENSHOT", ("127.0.0.1", port))
+    deadline = time.monotonic() + 5
+    while (shot := written_screenshot()) is None:
+        if time.monotonic() > deadline:
+            sys.exit("no screenshot within 5 s")
+        time.sleep(0.005)
+    shots += 1
+    if shot != reference:
+        with open(os.path.join(os.path.dirname(folder), "changed.png"), "wb") as changed:
+            changed.write(shot)
+        sys.exit(f"screenshot {shots} differs ({os.path.dirname(folder)}/changed.png)")
+print(f"   {shots} screenshots in 5 s, all the title page")
+PY
+  fail "the title page changed with its flicker off"
 
 step "keys typed into the window play a move"
 # F1, Up, Escape and Enter end the four title pages (none of them is RetroArch's), Shift+N lets
@@ -215,22 +253,24 @@ wait_for_picture "$work/move.png" 20 "the game after $move_keys"
 check_window_shows "$work/move.png" "the game after $move_keys"
 
 step "a state saved at a key wait and loaded again continues identically"
-state_command SAVE_STATE Saving
+state_command Saving SAVE_STATE
 type_keys 5
 wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, before loading the state"
-state_command LOAD_STATE Loading
+state_command Loading LOAD_STATE
 wait_for_picture "$work/move.png" 10 "the game after $move_keys again, once the state was loaded"
 type_keys 5
 wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, after loading the state"
 
 step "a state saved in the middle of a drop continues identically"
-# RetroArch 1.14 saves and loads no state while paused: the state is saved right after the key,
-# with the checker in the air, and RetroArch paused right after loading it.
-send_command STATE_SLOT_PLUS || fail "cannot send STATE_SLOT_PLUS"
+# RetroArch 1.14 saves and loads no state while paused. The key is typed while it is paused, and
+# the state saved a few frames after it runs on, with the checker in the air; loaded, it is
+# paused a few frames later.
+send_command STATE_SLOT_PLUS PAUSE_TOGGLE || fail "cannot send STATE_SLOT_PLUS PAUSE_TOGGLE"
+wait_for 5 status_is PAUSED || fail "RetroArch did not pause"
 xdotool key 6 || fail "xdotool could not type 6"
-state_command SAVE_STATE Saving
+state_command Saving PAUSE_TOGGLE SAVE_STATE
 wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, before loading the state"
-state_command LOAD_STATE Loading PAUSE_TOGGLE
+state_command Loading LOAD_STATE PAUSE_TOGGLE
 wait_for 5 status_is PAUSED || fail "RetroArch did not pause"
 # Frame by frame from there: a checker still in the air, that moves.
 in_air() {

@@ -129,15 +129,21 @@ PY
 }
 status_is() { [[ $(send_command --reply GET_STATUS 2>/dev/null) == "GET_STATUS $1 "* ]]; }
 
+# Starts RetroArch with the given configuration on the core, no content, and waits for its
+# window (in `window`), given the keyboard.
+start_retroarch() {
+  HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LIBGL_ALWAYS_SOFTWARE=1 \
+    retroarch --verbose --config "$1" -L "$work/cores/zeltivor_libretro.so" \
+    >"$work/retroarch.log" 2>&1 &
+  retroarch_pid=$!
+  wait_for 30 status_is PLAYING || fail "RetroArch is not playing the core 30 s after its start"
+  find_window() { window=$(xdotool search --onlyvisible --pid "$retroarch_pid" 2>/dev/null | head -n 1); [[ -n $window ]]; }
+  wait_for 10 find_window || fail "RetroArch shows no window"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give RetroArch's window the keyboard"
+}
+
 step "RetroArch loads the core with no content"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LIBGL_ALWAYS_SOFTWARE=1 \
-  retroarch --verbose --config "$work/retroarch.cfg" -L "$work/cores/zeltivor_libretro.so" \
-  >"$work/retroarch.log" 2>&1 &
-retroarch_pid=$!
-wait_for 30 status_is PLAYING || fail "RetroArch is not playing the core 30 s after its start"
-find_window() { window=$(xdotool search --onlyvisible --pid "$retroarch_pid" 2>/dev/null | head -n 1); [[ -n $window ]]; }
-wait_for 10 find_window || fail "RetroArch shows no window"
-timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give RetroArch's window the keyboard"
+start_retroarch "$work/retroarch.cfg"
 grep -q 'Game Focus => ON' "$work/retroarch.log" || fail "RetroArch did not give the keyboard to the core"
 
 # RetroArch's screenshot of the core's last frame, into the given file.
@@ -315,5 +321,26 @@ wait "$retroarch_pid"
 code=$?
 retroarch_pid=
 ((code == 0)) || fail "RetroArch exited with $code after the game ended"
+
+step "without game focus, a click plays the column under the pointer"
+# Game focus grabs the mouse, and RetroArch's pointer then no longer follows it: the mouse
+# plays with game focus off. Six clicks on the fifth column are six presses of 5: the four title
+# pages, the computer to begin, then the player's checker in the fifth column.
+sed 's/^input_auto_game_focus = .*/input_auto_game_focus = "0"/' "$work/retroarch.cfg" >"$work/mouse.cfg"
+headless_picture 555555 "$work/clicked.png"
+start_retroarch "$work/mouse.cfg"
+wait_for_picture "$work/title.png" 20 "the title page, without game focus"
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+# The fifth column's middle, 170 of the picture's 320 pixels, in the 4:3 picture that fills the
+# window's height in its middle.
+column_x=$(((width - height * 4 / 3) / 2 + 170 * height * 4 / 3 / 320))
+for _ in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" "$column_x" $((height / 2)) mousedown 1 sleep 0.2 mouseup 1 sleep 0.3 ||
+    fail "xdotool could not click"
+done
+wait_for_picture "$work/clicked.png" 20 "the game after six clicks on the fifth column"
+kill "$retroarch_pid" 2>/dev/null
+wait "$retroarch_pid" 2>/dev/null
+retroarch_pid=
 
 echo "retroarch end-to-end: all checks passed"

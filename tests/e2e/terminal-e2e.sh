@@ -104,12 +104,13 @@ wait_until_still() {
 check_given_back() {
   local expected_exit=$1 deadline=$((SECONDS + TIMEOUT_SECONDS)) line
   # Not at the start of its line: a terminal may have echoed the ^C that ended the game first.
-  until pane_has 'AFTER exit='; do
+  # Searched in the pane's history too: keys still arriving (a paste) are echoed after it.
+  until tm capture-pane -p -S - -t "$session" | grep -q 'AFTER exit='; do
     [ $SECONDS -lt $deadline ] || fail "the game did not end"
     sleep 0.1
   done
   # Joined: in a narrow pane the line wraps.
-  line=$(tm capture-pane -p -J -t "$session" | grep -o 'AFTER exit=[^ ]* modes=[^ ]* echo=[a-z]*' || true)
+  line=$(tm capture-pane -p -J -S - -t "$session" | grep -o 'AFTER exit=[^ ]* modes=[^ ]* echo=[a-z]*' || true)
   [ "$line" = "AFTER exit=$expected_exit modes=same echo=on" ] ||
     fail "expected exit $expected_exit with the terminal's modes as before, got: $line"
   local flags
@@ -118,7 +119,7 @@ check_given_back() {
   [ "$flags" = "alternate=0 cursor=1 keypad=0 0" ] ||
     fail "the terminal was not given back: $flags (want alternate=0 cursor=1 keypad=0 0)"
   # Text written after the game has the terminal's own colours.
-  tm capture-pane -p -e -t "$session" | grep 'AFTER ' | grep -q $'\e\\[[34]8;' &&
+  tm capture-pane -p -e -S - -t "$session" | grep 'AFTER ' | grep -q $'\e\\[[34]8;' &&
     fail "colours were left set after the game"
   pass "exit $expected_exit, modes and echo as before, normal screen, cursor shown, colours reset"
 }

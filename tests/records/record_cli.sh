@@ -3,13 +3,8 @@
 # trace of the original, records append, and faulty records or choices end with one line.
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/cli-checks.sh
+source "$(dirname "$0")/../support/cli-checks.sh"
 # expect CODE PATTERN COMMAND...: the exit code, and one line on stderr matching PATTERN.
 expect() {
   local want=$1 pattern=$2

@@ -2,9 +2,8 @@
 # Exit codes and one-line errors of the program as a user meets them, a case a line.
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=tests/support/cli-checks.sh
+source "$(dirname "$0")/../../support/cli-checks.sh"
 
 # expect STATUS LINES PATTERN COMMAND: runs COMMAND (a shell line; $program and $work are set)
 # with standard output thrown away unless COMMAND sends it elsewhere, and checks the exit

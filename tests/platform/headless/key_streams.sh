@@ -4,13 +4,8 @@
 # with no file kept anywhere, and a reader of the trace that goes away ends the run.
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/cli-checks.sh
+source "$(dirname "$0")/../../support/cli-checks.sh"
 
 readonly keys='abcdy1234n'
 "$program" --headless --keys "$keys" --trace >"$work/typed"

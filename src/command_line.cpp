@@ -23,6 +23,10 @@ const std::string_view UsageText =
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             window, terminal or text: no sound\n"
     "  --volume N         window, terminal or text: loudness, 0 to 100 (default 40)\n"
+    "  --opponent NAME    who plays the computer: classic (the game's own, the\n"
+    "                     default) or strong (searches ahead)\n"
+    "  --marked-checkers  draw a mark on the computer's checkers, so that they are\n"
+    "                     told from yours by more than their colour\n"
     "  --speak            say every text the game shows, and your own moves, through\n"
     "                     the speech service (speech-dispatcher); F1 at your turn\n"
     "                     says the board\n"
@@ -146,6 +150,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
       {"--fullscreen", [&] { return line.fullscreen = true, std::nullopt; }},
       {"--mute", [&] { return line.mute = true, std::nullopt; }},
       {"--speak", [&] { return line.speak = true, std::nullopt; }},
+      {"--marked-checkers", [&] { return line.game.markedCheckers = true, std::nullopt; }},
       {"--window", [&] { return chooseFrontEnd(FrontEndChoice::Window); }},
       {"--terminal", [&] { return chooseFrontEnd(FrontEndChoice::Terminal); }},
       {"--text", [&] { return chooseFrontEnd(FrontEndChoice::Text); }},
@@ -166,6 +171,13 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
        [&](std::string_view value) -> std::optional<CommandLineError> {
          line.volume = parseWholeNumber(value, 0, 100);
          if (!line.volume) return CommandLineError{"--volume takes a whole number from 0 to 100"};
+         return std::nullopt;
+       }},
+      {"--opponent",
+       [&](std::string_view value) -> std::optional<CommandLineError> {
+         const auto opponent = opponentNamed(value);
+         if (!opponent) return CommandLineError{"--opponent is classic or strong"};
+         line.game.opponent = *opponent;
          return std::nullopt;
        }},
       {"--record",

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "game/game_options.h"
+
 namespace zeltivor {
 
 enum class FrontEndChoice { Automatic, Window, Terminal, Text, Headless };
@@ -13,6 +15,8 @@ enum class FrontEndChoice { Automatic, Window, Terminal, Text, Headless };
 // front end that plays it. A front end reads the fields that concern it.
 struct Settings {
   FrontEndChoice frontEnd = FrontEndChoice::Automatic;
+  // The opponent and how checkers are drawn, in every front end.
+  GameOptions game;
   // Sound, in every front end that has any.
   bool mute = false;
   std::optional<int> volume;  // 0 to 100; the speaker's default when not given

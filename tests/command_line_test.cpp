@@ -45,6 +45,19 @@ TEST(CommandLineTest, VolumeIsAWholeNumberFromZeroToHundred) {
   EXPECT_EQ(std::get<CommandLine>(parse({"--terminal", "--volume", "25"})).volume, 25);
 }
 
+TEST(CommandLineTest, GameOptionsGoWithEveryFrontEnd) {
+  EXPECT_EQ(std::get<CommandLine>(parse({})).game.opponent, Opponent::Classic);
+  EXPECT_FALSE(std::get<CommandLine>(parse({})).game.markedCheckers);
+  for (const std::string_view frontEnd : {"--window", "--terminal", "--text", "--headless"}) {
+    const auto line =
+        std::get<CommandLine>(parse({frontEnd, "--opponent=strong", "--marked-checkers"}));
+    EXPECT_EQ(line.game.opponent, Opponent::Strong) << frontEnd;
+    EXPECT_TRUE(line.game.markedCheckers) << frontEnd;
+  }
+  EXPECT_EQ(std::get<CommandLine>(parse({"--opponent", "classic"})).game.opponent,
+            Opponent::Classic);
+}
+
 TEST(CommandLineTest, RecordAndReplayGoWithEveryFrontEnd) {
   const auto recorded = std::get<CommandLine>(parse({"--terminal", "--record", "games.txt"}));
   EXPECT_EQ(recorded.recordFile, "games.txt");
@@ -81,6 +94,10 @@ TEST(CommandLineTest, MistakesAreErrors) {
       {"--volume", "loud"},
       {"--volume=5%"},
       {"--volume="},
+      {"--opponent"},
+      {"--opponent", "Strong"},
+      {"--opponent="},
+      {"--marked-checkers=yes"},
       {"--headless", "--volume", "50"},
       {"--record"},
       {"--game", "2"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "game/game_options.h"
 #include "opponent/weight_table.h"
 #include "presentation/board_picture.h"
 #include "services/keys.h"
@@ -37,12 +38,13 @@ struct GameVariables {
 // The turn loop: from the first set-up to the end of the program.
 class GameFlow {
  public:
-  explicit GameFlow(Machine& machine) : machine_(machine) {}
+  GameFlow(Machine& machine, GameOptions options) : machine_(machine), options_(options) {}
 
   // From the first set-up to the end of the program, suspended at every wait of the machine.
   Task<> run();
   GameState state() const { return state_; }
   const GameVariables& variables() const { return variables_; }
+  const GameOptions& options() const { return options_; }
 
  private:
   Task<GameState> gameSetup();
@@ -57,6 +59,7 @@ class GameFlow {
   Task<bool> dropCompletesFour(char piece);
 
   Machine& machine_;
+  const GameOptions options_;
   GameVariables variables_;
   GameState state_ = GameState::GameSetup;
 };

@@ -4,8 +4,11 @@
 
 namespace zeltivor {
 
-ZeltivorRun::ZeltivorRun(Platform& platform, RunWatcher* watcher, KeyFeed* feed)
-    : machine_(platform, builtInWeightLines(), watcher, feed), flow_(machine_), game_(flow_.run()) {
+ZeltivorRun::ZeltivorRun(Platform& platform, RunWatcher* watcher, KeyFeed* feed,
+                         GameOptions options)
+    : machine_(platform, builtInWeightLines(), watcher, feed),
+      flow_(machine_, options),
+      game_(flow_.run()) {
   if (feed != nullptr) {
     if (const auto start = feed->randomStart()) machine_.random().resumeFrom(*start);
   }

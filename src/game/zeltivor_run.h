@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/game_flow.h"
+#include "game/game_options.h"
 #include "game/game_view.h"
 #include "game/run_watcher.h"
 #include "services/key_feed.h"
@@ -32,7 +33,8 @@ class ZeltivorRun final : public GameView {
  public:
   // The watcher, if any, is attached and hears of every event; the feed, if any, types keys
   // whenever none typed is waiting, and may set where the random sequence starts.
-  explicit ZeltivorRun(Platform& platform, RunWatcher* watcher = nullptr, KeyFeed* feed = nullptr);
+  explicit ZeltivorRun(Platform& platform, RunWatcher* watcher = nullptr, KeyFeed* feed = nullptr,
+                       GameOptions options = {});
 
   // Moves the run on to `to` on its timeline, the keys typed arriving there, and returns what
   // it then waits for. Pictures and tones reach the platform on the way. What the game throws

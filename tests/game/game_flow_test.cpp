@@ -66,7 +66,7 @@ PlayedRun play(const std::string& keys) {
   headless::ScriptFeed script(
       headless::typedAhead(std::get<std::vector<Key>>(headless::parseKeyScript(keys))));
   Machine machine(platform, builtInWeightLines(), &platform, &script);
-  GameFlow flow(machine);
+  GameFlow flow(machine, {});
   Task<> game = flow.run();
   machine.start(game.handle());
   testing::stepOnVirtualTime(machine, {});

@@ -193,7 +193,7 @@ int playHeadless(const Settings& settings, const Session& session, const Console
   RunObservers observers;
   observers.add(session.watcher);
   observers.add(&platform);
-  ZeltivorRun run(platform, &observers, script ? &*script : session.feed);
+  ZeltivorRun run(platform, &observers, script ? &*script : session.feed, settings.game);
   // Every key is typed ahead: once they are used up, the run ends at the next poll.
   run.endOfInput();
   const RunEnd end = playOnVirtualTime(run);

@@ -164,7 +164,7 @@ int playInWindow(const Settings& settings, const Session& session, const Console
   WindowPlatform platform(speaker.get(),
                           static_cast<Cycles>(window->refreshMicroseconds()) * TimerHz / 1'000'000,
                           timings ? &*timings : nullptr);
-  ZeltivorRun run(platform, session.watcher, session.feed);
+  ZeltivorRun run(platform, session.watcher, session.feed, settings.game);
   WindowEventLoop loop(*window, platform, run.screen(), timings ? &*timings : nullptr, diagnostics);
   // Closed or stopped by a signal, the window and the speaker close on the way out.
   playOnWallClock(run, platform.lead(), loop);

@@ -67,7 +67,7 @@ int playOnTerminal(const Settings& settings, const Session& session, FrameTiming
   TerminalPlatform platform(
       *terminal, signals,
       {colourDepthOf(*terminal), localeIsUtf8(), speaker.get(), timings, &held});
-  ZeltivorRun run(platform, session.watcher, session.feed);
+  ZeltivorRun run(platform, session.watcher, session.feed, settings.game);
   playOnWallClock(run, platform.lead(), platform);
   if (platform.stopSignal()) {
     terminal->giveBackAtOnce();

@@ -51,7 +51,7 @@ int playOnStandardInput(const Settings& settings, const Session& session, std::o
   RunObservers observers;
   observers.add(&narrator);
   observers.add(session.watcher);
-  ZeltivorRun run(platform, &observers, session.feed);
+  ZeltivorRun run(platform, &observers, session.feed, settings.game);
   playOnWallClock(run, platform.lead(), platform);
   if (platform.stopSignal()) return exitStatusForSignal(*platform.stopSignal());
   if (narrator.writeError()) {

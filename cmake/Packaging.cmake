@@ -1,47 +1,64 @@
-# Where `cmake --install` puts the game, and the .deb that CPack makes of it.
+# Where `cmake --install` puts the game: the program among the games, its manual page, the
+# desktop entry with its AppStream description and icons, the licence, and the libretro core
+# where RetroArch looks for cores. debian/ makes the .deb packages of it.
 include(GNUInstallDirs)
+set(ZELTIVOR_INSTALL_GAMESDIR games CACHE PATH "Where the program is installed, under the prefix")
+install(TARGETS zeltivor RUNTIME DESTINATION ${ZELTIVOR_INSTALL_GAMESDIR})
 
-install(TARGETS zeltivor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The release that software centres list is the one the manual page is dated by; the Debian
+# changelog's newest entry must name it too.
+set(metainfo ${PROJECT_SOURCE_DIR}/data/io.github.zeltivor.metainfo.xml)
+set(debianChangelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/LICENSE ${metainfo} ${debianChangelog})
+file(READ ${metainfo} metainfoText)
+string(REGEX MATCH "<release version=\"([^\"]*)\" date=\"([^\"]*)\"" newestRelease "${metainfoText}")
+set(releaseVersion "${CMAKE_MATCH_1}")
+set(releaseDate "${CMAKE_MATCH_2}")
+file(STRINGS ${debianChangelog} changelogTop LIMIT_COUNT 1)
+string(REGEX MATCH "^zeltivor \\(([^)]*)\\)" changelogRelease "${changelogTop}")
+if(NOT releaseVersion STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "The newest release is ${releaseVersion} in ${metainfo} and "
+                      "${CMAKE_MATCH_1} in ${debianChangelog}; the project is ${PROJECT_VERSION}")
+endif()
 
-# The licence's holders and its notice, read from LICENSE so that the copies made of them below
-# never disagree with it. The notice is indented as Debian's machine-readable copyright format
-# wants: every line one space in, an empty line as " .".
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+# The licence's holders, read from LICENSE so that the manual page never disagrees with it.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyrightLine "${licence}")
 set(licenceHolders "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" licenceNotice "${licence}")
-string(STRIP "${licenceNotice}" licenceNotice)
-string(REPLACE "\n\n" "\n.\n" licenceNotice "${licenceNotice}")
-string(REPLACE "\n" "\n " licenceNotice " ${licenceNotice}")
-
 configure_file(${PROJECT_SOURCE_DIR}/data/zeltivor.6.in ${PROJECT_BINARY_DIR}/zeltivor.6 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zeltivor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 install(FILES ${PROJECT_SOURCE_DIR}/data/zeltivor.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 48 128 256)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${size}x${size}/zeltivor.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The icons: PNGs at the theme's sizes rendered from the scalable one, and a one-colour outline
+# that desktops tint.
+find_program(ZELTIVOR_RSVG_CONVERT rsvg-convert REQUIRED)
+set(iconFolder ${PROJECT_BINARY_DIR}/icons)
+set(iconSizes 16 22 24 32 48 64 128 256 512)
+set(iconFiles "")
+foreach(size IN LISTS iconSizes)
+  list(APPEND iconFiles ${iconFolder}/${size}x${size}/apps/zeltivor.png)
 endforeach()
+add_custom_command(
+  OUTPUT ${iconFiles}
+  COMMAND ${PROJECT_SOURCE_DIR}/data/make-icons.sh hicolor ${iconFolder} ${iconSizes}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/make-icons.sh ${PROJECT_SOURCE_DIR}/data/icons/zeltivor.svg
+  COMMENT "Rendering the icons")
+add_custom_target(zeltivor_icons ALL DEPENDS ${iconFiles})
+set(hicolor ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(DIRECTORY ${iconFolder}/ DESTINATION ${hicolor})
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/zeltivor.svg DESTINATION ${hicolor}/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/zeltivor-symbolic.svg
+        DESTINATION ${hicolor}/symbolic/apps)
 
-set(CPACK_PACKAGE_NAME zeltivor)
-set(CPACK_PACKAGE_VENDOR "The zeltivor developers")
-set(CPACK_PACKAGE_CONTACT "The zeltivor developers <zeltivor@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four in a row against the computer")
-set(CPACK_PACKAGE_DESCRIPTION "A game of four in a row on an 8 x 8 board against the computer, \
-in a window or in a terminal, with a 320 x 200 four-colour picture and short falling tones. A \
-headless mode plays scripted keys on virtual time for tests and tools.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The run-time libraries come from the program's own links, read by dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-
-# Debian keeps a package's licence in /usr/share/doc/PACKAGE/copyright.
-configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-include(CPack)
+# Debian's RetroArch finds cores in LIBDIR/libretro and their descriptions in
+# DATADIR/libretro/info.
+if(TARGET zeltivor_libretro)
+  install(TARGETS zeltivor_libretro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/libretro)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/platform/libretro/zeltivor_libretro.info
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/libretro/info)
+endif()

@@ -1,29 +1,39 @@
 #!/usr/bin/env bash
-# Makes the desktop icons in data/icons from the game's own picture: the human plays column 7
-# first, so a resting human checker sits at the bottom of column 7 when the keys run out.
-# The checker is scaled by whole pixels, rows stretched 6:5 as the 4:3 screen shows them, centred
-# on a transparent square; black becomes transparent.
-# Usage: data/make-icons.sh PATH/TO/zeltivor
+# Renders the PNG icons from the one picture of four checkers, data/icons/zeltivor.svg, with
+# rsvg-convert (librsvg2-bin):
+#   make-icons.sh hicolor OUT SIZE...  OUT/SIZExSIZE/apps/zeltivor.png, as the icon theme has them
+#   make-icons.sh page OUT             OUT/icon-192.png, OUT/icon-512.png, OUT/icon-maskable-512.png
+# The maskable icon keeps the checkers inside the circle of 40% of its width that every mask
+# leaves visible; its black ground fills the rest, as the picture's own does.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-program=${1:?usage: make-icons.sh PATH/TO/zeltivor}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$program" --headless --keys "aaaaY7" --screenshot "$work/board.png"
+usage="usage: make-icons.sh hicolor OUT SIZE... | make-icons.sh page OUT"
+source=$(cd "$(dirname "$0")" && pwd)/icons/zeltivor.svg
+[ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+kind=$1
+out=$2
+shift 2
 
-# The hole at the bottom of column 7, from the left of its ring to the right.
-hole_width=37 hole_height=21 hole_left=216 hole_top=163
-for size in 48 128 256; do
-  scale=$((size / hole_width))
-  width=$((hole_width * scale))
-  height=$((hole_height * scale * 6 / 5))
-  # Icon row y shows hole row 5y / (6 x scale), rounded down: every row repeated 6 x scale times,
-  # then every fifth of those kept, from the first (the sample offset of 10% picks it).
-  mkdir -p "$here/icons/${size}x${size}"
-  convert "$work/board.png" -crop "${hole_width}x${hole_height}+${hole_left}+${hole_top}" +repage \
-    -transparent black -define sample:offset=10 \
-    -sample "${width}x$((hole_height * scale * 6))!" -crop "${width}x$((height * 5))+0+0" +repage \
-    -sample "${width}x${height}!" \
-    -background none -extent "${size}x${size}-$(((size - width) / 2))-$(((size - height) / 2))" \
-    -strip "PNG32:$here/icons/${size}x${size}/zeltivor.png"
-done
+render() {  # SIZE FILE
+  rsvg-convert --width "$1" --height "$1" --output "$2" "$source"
+}
+
+case $kind in
+  hicolor)
+    [ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
+    for size in "$@"; do
+      mkdir -p "$out/${size}x${size}/apps"
+      render "$size" "$out/${size}x${size}/apps/zeltivor.png"
+    done
+    ;;
+  page)
+    [ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
+    mkdir -p "$out"
+    render 192 "$out/icon-192.png"
+    render 512 "$out/icon-512.png"
+    # The checkers reach 3.73 of the picture's 8 units from its centre: at 432 of 512 pixels
+    # that is 201, inside the safe circle's 205.
+    rsvg-convert --width 432 --height 432 --page-width 512 --page-height 512 --left 40 --top 40 \
+      --background-color black --output "$out/icon-maskable-512.png" "$source"
+    ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game as a static web site into build-web/site/ and serves it on 127.0.0.1:8000.
 #   web.sh [--build-only]
-# Needs Debian's emscripten package.
+# Needs Debian's emscripten and librsvg2-bin packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-web
@@ -20,7 +20,10 @@ mkdir -p "$site"
 cp "$out/cmake/src/platform/web/zeltivor.js" "$out/cmake/src/platform/web/zeltivor.wasm" \
   "$out/cmake/src/platform/web/speaker.wasm" "$site/"
 cp "$web/index.html" "$web/site.css" "$web/site.js" "$web/speaker-worklet.js" \
-  "$web/manifest.webmanifest" "$web/icon.svg" "$site/"
+  "$web/manifest.webmanifest" "$site/"
+# The page's icons are the desktop's: the same SVG, and PNGs rendered from it.
+cp "$root/data/icons/zeltivor.svg" "$site/icon.svg"
+"$root/data/make-icons.sh" page "$site"
 # The service worker keeps exactly these files, and names its cache after them.
 "$web/write-service-worker.sh" "$web/service-worker.js" "$site"
 echo "web.sh: built $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"

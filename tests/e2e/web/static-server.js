@@ -7,7 +7,7 @@ import path from 'node:path';
 
 const Types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 export async function serveSite(folder, { headers = {}, missing = [] } = {}) {

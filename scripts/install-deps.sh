@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the given lists that are missing: "play" (scripts/
 # packages-play.txt, what building and playing need), "test" (scripts/packages-test.txt,
-# the test toolchain) and "npm" (scripts/packages-npm.txt). With no list, play and test.
+# the test toolchain), "web" (scripts/packages-web.txt, the web page) and "npm"
+# (scripts/packages-npm.txt). With no list, play and test.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lists=("$@")
 [ ${#lists[@]} -gt 0 ] || lists=(play test)
 wanted=()
 for list in "${lists[@]}"; do
-  [ -f "$here/packages-$list.txt" ] || { echo "install-deps.sh: no list '$list' (play, test, npm)" >&2; exit 2; }
+  [ -f "$here/packages-$list.txt" ] || { echo "install-deps.sh: no list '$list' (play, test, web, npm)" >&2; exit 2; }
   mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$here/packages-$list.txt" | sed 's/\s.*//' | grep -v '^$')
 done
 missing=()

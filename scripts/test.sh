@@ -2,12 +2,14 @@
 # Installs what is missing, checks that every C++ file is formatted, then builds and runs every
 # test: once in a plain debug build, then the web page in headless Chromium, then a bounded
 # fuzzing run of the key scripts, then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then it builds the libretro core's release, and last the whole tree
-# with link-time optimisation, where a One Definition Rule violation fails the build. The trees are the presets of CMakePresets.json.
+# UndefinedBehaviorSanitizer; then it builds the libretro core's release, then the .deb packages
+# (checked by lintian and appstreamcli, installed, played and removed), and last the whole tree
+# with link-time optimisation, where a One Definition Rule violation fails the build. The trees
+# are the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/install-deps.sh play test
+scripts/install-deps.sh play test web
 command -v npm >/dev/null || scripts/install-deps.sh npm
 # Each CI run builds the same sources again, in a new clone in a new folder: compilation goes
 # through ccache, which takes paths below the clone as relative to it and leaves the folder out
@@ -37,6 +39,8 @@ run_suite sanitize
 echo "== the libretro core as it is released (zeltivor_libretro.so)"
 cmake --preset libretro >/dev/null
 cmake --build --preset libretro
+echo "== the .deb packages: debhelper, lintian, appstreamcli, installed and played"
+scripts/package.sh --check
 echo "== link-time optimisation with One Definition Rule checks"
 cmake --preset lto >/dev/null
 cmake --build --preset lto

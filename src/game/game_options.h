@@ -26,6 +26,8 @@ struct GameOptions {
   // A mark on the computer's checkers, so that they are told from the player's by more than
   // their colour.
   bool markedCheckers = false;
+
+  friend bool operator==(const GameOptions&, const GameOptions&) = default;
 };
 
 }  // namespace zeltivor

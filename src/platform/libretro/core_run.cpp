@@ -13,7 +13,8 @@ CoreRun::CoreRun(const CoreOptions& options)
       pixels_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight),
       mono_(SamplesPerFrame),
       stereo_(2 * SamplesPerFrame),
-      run_(*this) {
+      run_(*this, nullptr, nullptr, options.game) {
+  log_.game = options.game;
   paint();
 }
 
@@ -22,7 +23,9 @@ std::variant<std::unique_ptr<CoreRun>, std::string> CoreRun::restored(
   auto read = readState(state);
   if (auto* why = std::get_if<std::string>(&read)) return std::move(*why);
   const CoreState& saved = std::get<CoreState>(read);
-  auto replayed = std::make_unique<CoreRun>(options);
+  CoreOptions replayedOptions = options;
+  replayedOptions.game = saved.game;
+  auto replayed = std::make_unique<CoreRun>(replayedOptions);
   auto next = saved.keys.begin();
   for (std::uint64_t frame = 0; frame < saved.frames; ++frame) {
     std::vector<Key> keys;

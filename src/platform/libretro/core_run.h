@@ -11,6 +11,7 @@
 #include "game/zeltivor_run.h"
 #include "platform/audio/square_wave.h"
 #include "platform/libretro/core_input.h"
+#include "platform/libretro/core_options.h"
 #include "platform/libretro/core_state.h"
 #include "services/platform.h"
 #include "services/screen.h"
@@ -29,13 +30,6 @@ constexpr Cycles frameStart(std::uint64_t frame) {
   return static_cast<Cycles>(frame) * TimerHz / FramesPerSecond;
 }
 
-// What the player chose among the core's options.
-struct CoreOptions {
-  int volumePercent = DefaultVolumePercent;
-  bool mute = false;
-  bool titleFlicker = true;  // off: the title pages keep the game's palette, without flashes
-};
-
 // The game as the core plays it, one frame of its timeline at a time: each frame the keys
 // typed arrive at its start, the run moves on to its end and the frame's picture and samples
 // are what was seen and heard by then. Nothing depends on the wall clock, so the keys and their
@@ -46,10 +40,12 @@ class CoreRun final : public Platform {
   CoreRun(const CoreRun&) = delete;
   CoreRun& operator=(const CoreRun&) = delete;
 
-  // The run a state saved, replayed to where it was saved; or why the state was refused.
+  // The run a state saved, replayed to where it was saved with the game's options it was
+  // saved with; or why the state was refused.
   static std::variant<std::unique_ptr<CoreRun>, std::string> restored(
       std::span<const std::uint8_t> state, const CoreOptions& options);
 
+  // The sound and the picture change at once; the game's options stay the run's own.
   void setOptions(const CoreOptions& options);
   // One frame, with the keys typed on the keyboard since the last and the pad and pointer.
   void runFrame(std::vector<Key> typed, const PolledControls& polled);
@@ -63,6 +59,8 @@ class CoreRun final : public Platform {
   // The program has ended: the front end may close it.
   bool ended() const { return run_.end().has_value(); }
   std::uint64_t frames() const { return log_.frames; }
+  // The game's options the run plays with.
+  const GameOptions& gameOptions() const { return log_.game; }
   const ZeltivorRun& run() const { return run_; }
 
   // Whether the run still fits in a state (its keys and its length are bounded).

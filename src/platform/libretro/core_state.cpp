@@ -14,9 +14,12 @@ namespace {
 
 // Little-endian throughout, so that a state moves between machines (netplay).
 constexpr std::array<std::uint8_t, 4> Magic{'Z', 'L', 'T', 'V'};
-constexpr std::uint8_t Version = 1;
-// magic, version, marked column, pointer held, held buttons (2), frames (8), key count (4)
-constexpr std::size_t HeaderSize = 4 + 1 + 1 + 1 + 2 + 8 + 4;
+// Version 2 holds the game's options; a state of version 1 is refused rather than guessed at.
+constexpr std::uint8_t Version = 2;
+// magic, version, opponent, marked checkers, marked column, pointer held, held buttons (2),
+// frames (8), key count (4)
+constexpr std::size_t HeaderSize = 4 + 1 + 1 + 1 + 1 + 1 + 2 + 8 + 4;
+constexpr std::size_t VersionEnd = 4 + 1;
 constexpr std::size_t KeyEntrySize = 4 + 2;  // frame, key
 constexpr std::size_t ChecksumSize = 4;
 
@@ -84,6 +87,8 @@ void writeState(const CoreState& state, std::span<std::uint8_t> out) {
   Writer writer(out);
   for (const std::uint8_t byte : Magic) writer.put(byte, 1);
   writer.put(Version, 1);
+  writer.put(state.game.opponent == Opponent::Strong ? 1 : 0, 1);
+  writer.put(state.game.markedCheckers ? 1 : 0, 1);
   writer.put(static_cast<std::uint64_t>(state.controls.markedColumn), 1);
   writer.put(state.controls.pointerHeld ? 1 : 0, 1);
   writer.put(state.controls.heldButtons, 2);
@@ -98,6 +103,11 @@ void writeState(const CoreState& state, std::span<std::uint8_t> out) {
 }
 
 std::variant<CoreState, std::string> readState(std::span<const std::uint8_t> bytes) {
+  // The version first: a state of another version has another size, too.
+  if (bytes.size() >= VersionEnd && std::equal(Magic.begin(), Magic.end(), bytes.begin()) &&
+      bytes[Magic.size()] != Version) {
+    return refused("it was saved by another version of the core");
+  }
   if (bytes.size() != stateSize()) return refused("its size is wrong");
   const auto body = bytes.first(bytes.size() - ChecksumSize);
   if (Reader(bytes.last(ChecksumSize)).take(ChecksumSize) != checksumOf(body)) {
@@ -107,8 +117,12 @@ std::variant<CoreState, std::string> readState(std::span<const std::uint8_t> byt
   for (const std::uint8_t byte : Magic) {
     if (reader.take(1) != byte) return refused("it does not begin as one");
   }
-  if (reader.take(1) != Version) return refused("it is of another version");
+  reader.take(1);  // the version, checked above
+  const std::uint64_t opponent = reader.take(1);
+  const std::uint64_t markedCheckers = reader.take(1);
+  if (opponent > 1 || markedCheckers > 1) return refused("its game options are out of range");
   CoreState state;
+  state.game = {opponent == 1 ? Opponent::Strong : Opponent::Classic, markedCheckers == 1};
   state.controls.markedColumn = static_cast<int>(reader.take(1));
   const std::uint64_t pointerHeld = reader.take(1);
   state.controls.heldButtons = static_cast<std::uint16_t>(reader.take(2));

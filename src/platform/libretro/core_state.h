@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/game_options.h"
 #include "services/keys.h"
 
 namespace zeltivor::libretro {
@@ -30,6 +31,7 @@ struct FrameKey {
 // A whole run as a save state holds it: the game is deterministic on its timeline, so the keys
 // and their frames, replayed, give back every picture and sample.
 struct CoreState {
+  GameOptions game;          // what the run was begun with: they change what its keys do
   std::uint64_t frames = 0;  // frames run since the start
   ControlsState controls;
   std::vector<FrameKey> keys;  // in the order typed

@@ -1,6 +1,5 @@
 // The libretro entry points: the front end's callbacks kept, and each call handed to the run.
 
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/libretro/core_options.h"
 #include "platform/libretro/core_run.h"
 #include "platform/libretro/libretro_api.h"
 
@@ -33,10 +33,6 @@ std::vector<zeltivor::Key> typedKeys;  // by the keyboard callback since the las
 bool shutdownAsked = false;
 bool unsaveableTold = false;
 
-constexpr const char* VolumeKey = "zeltivor_volume";
-constexpr const char* MuteKey = "zeltivor_mute";
-constexpr const char* FlickerKey = "zeltivor_title_flicker";
-
 void say(retro_log_level level, const std::string& message) {
   if (frontend.log != nullptr) frontend.log(level, "zeltivor: %s\n", message.c_str());
 }
@@ -54,18 +50,7 @@ std::optional<std::string_view> optionValue(const char* key) {
 }
 
 CoreOptions chosenOptions() {
-  CoreOptions chosen;
-  if (const auto volume = optionValue(VolumeKey)) {
-    int percent = 0;
-    const char* end = volume->data() + volume->size();
-    const auto [stop, error] = std::from_chars(volume->data(), end, percent);
-    if (error == std::errc{} && stop == end && percent >= 0 && percent <= 100) {
-      chosen.volumePercent = percent;
-    }
-  }
-  chosen.mute = optionValue(MuteKey) == "on";
-  chosen.titleFlicker = optionValue(FlickerKey) != "off";
-  return chosen;
+  return zeltivor::libretro::chosenOptions(optionValue);
 }
 
 void onKey(bool down, unsigned keycode, std::uint32_t character, std::uint16_t modifiers) {
@@ -142,13 +127,8 @@ void retro_set_environment(retro_environment_t environment) {
   frontend.environment = environment;
   bool noContent = true;
   ask(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noContent);
-  static const retro_variable variables[] = {
-      {VolumeKey, "Volume; 40|50|60|70|80|90|100|0|10|20|30"},
-      {MuteKey, "Mute; off|on"},
-      {FlickerKey, "Title page flicker; on|off"},
-      {nullptr, nullptr},
-  };
-  ask(RETRO_ENVIRONMENT_SET_VARIABLES, const_cast<retro_variable*>(variables));
+  ask(RETRO_ENVIRONMENT_SET_VARIABLES,
+      const_cast<retro_variable*>(zeltivor::libretro::optionDeclarations()));
   static const retro_input_descriptor descriptors[] = {
       {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_LEFT, "Mark the column to the left"},
       {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_RIGHT, "Mark the column to the right"},

@@ -210,10 +210,12 @@ TEST_F(CoreHost, DeclaresWhatAFrontEndNeedsToRunItWithoutContent) {
   EXPECT_EQ(host.pixelFormat, RETRO_PIXEL_FORMAT_XRGB8888);
   EXPECT_NE(host.keyboard, nullptr);
   EXPECT_EQ(host.descriptions.size(), 5u);
-  EXPECT_EQ(host.variables.size(), 3u);
+  EXPECT_EQ(host.variables.size(), 5u);
   EXPECT_TRUE(host.variables.contains("zeltivor_volume"));
   EXPECT_EQ(host.variables["zeltivor_mute"], "Mute; off|on");
   EXPECT_EQ(host.variables["zeltivor_title_flicker"], "Title page flicker; on|off");
+  EXPECT_TRUE(host.variables["zeltivor_opponent"].ends_with("; classic|strong"));
+  EXPECT_TRUE(host.variables["zeltivor_marked_checkers"].ends_with("; off|on"));
   EXPECT_EQ(core_.find<unsigned()>("retro_api_version")(), 1u);
 
   retro_system_info info{};
@@ -454,6 +456,32 @@ TEST_F(CoreHost, OptionsTakeEffectWhenTheFrontEndSaysTheyChanged) {
   run(300);
   EXPECT_TRUE(std::all_of(host.heard.begin(), host.heard.end(),
                           [](std::int16_t sample) { return sample == 0; }));
+}
+
+// The game's options a state holds, in the two bytes after its magic and version.
+GameOptions gameOptionsSavedIn(const std::vector<std::uint8_t>& state) {
+  return {state.at(5) == 1 ? Opponent::Strong : Opponent::Classic, state.at(6) == 1};
+}
+
+TEST_F(CoreHost, GameOptionsChosenTakeEffectAtRestartAndStayWithTheirStates) {
+  const GameOptions strong{Opponent::Strong, true};
+  host.chosen = {{"zeltivor_opponent", "strong"}, {"zeltivor_marked_checkers", "on"}};
+  ASSERT_TRUE(load());
+  run(10);
+  const std::vector<std::uint8_t> savedStrong = serialize();
+  EXPECT_EQ(gameOptionsSavedIn(savedStrong), strong);
+
+  host.chosen.clear();
+  host.variablesUpdated = true;
+  run(10);
+  EXPECT_EQ(gameOptionsSavedIn(serialize()), strong) << "changed in the middle of a run";
+  reset_();
+  run(10);
+  EXPECT_EQ(gameOptionsSavedIn(serialize()), GameOptions{});
+
+  ASSERT_TRUE(unserialize(savedStrong));
+  run(10);
+  EXPECT_EQ(gameOptionsSavedIn(serialize()), strong);
 }
 
 struct VolumeCase {

@@ -131,6 +131,19 @@ TEST(CoreRunTest, WithoutTheTitleFlickerNoFrameShowsTheOtherPalette) {
   EXPECT_FALSE(std::any_of(without.begin(), without.end(), flashes));
 }
 
+// The options the run began with are in its state: a restore plays on with them, whatever the
+// player has chosen since, and a change waits for the next run.
+TEST(CoreRunTest, ARunKeepsItsGameOptionsThroughOptionChangesAndItsStates) {
+  const GameOptions begunWith{Opponent::Strong, true};
+  CoreRun run({.game = begunWith});
+  playTo(run, 1100);
+  run.setOptions({});
+  EXPECT_EQ(run.gameOptions(), begunWith);
+  const auto restored = CoreRun::restored(saved(run), {});
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<CoreRun>>(restored));
+  EXPECT_EQ(std::get<std::unique_ptr<CoreRun>>(restored)->gameOptions(), begunWith);
+}
+
 TEST(CoreRunTest, ARunWithMoreKeysThanAStateHoldsIsNoLongerSaved) {
   CoreRun run({});
   const std::vector<Key> typedInAFrame(64, "x");

@@ -10,6 +10,7 @@ namespace {
 
 CoreState sampleState() {
   CoreState state;
+  state.game = {Opponent::Strong, true};
   state.frames = 900;
   state.controls = {0x0101, true, 6};
   state.keys = {{10, "y"}, {10, extendedKey(72)}, {400, "4"}, {899, "\r"}};
@@ -72,7 +73,8 @@ TEST_P(DamagedState, IsRefusedWithItsReason) {
       << std::get<std::string>(read);
 }
 
-// Offsets: magic 0, version 4, column 5, pointer 6, buttons 7, frames 9, key count 17, keys 21.
+// Offsets: magic 0, version 4, opponent 5, marked checkers 6, column 7, pointer 8, buttons 9,
+// frames 11, key count 19, keys 23.
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedState,
     ::testing::Values(
@@ -80,15 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Empty", [](auto& bytes) { bytes.clear(); }, false, "size"},
         Damage{"FlippedBit", [](auto& bytes) { bytes[30] ^= 4; }, false, "checksum"},
         Damage{"OtherMagic", [](auto& bytes) { bytes[0] = 'X'; }, true, "begin"},
-        Damage{"OtherVersion", [](auto& bytes) { bytes[4] = 2; }, true, "version"},
-        Damage{"ColumnNine", [](auto& bytes) { bytes[5] = 9; }, true, "controls"},
-        Damage{"PointerTwo", [](auto& bytes) { bytes[6] = 2; }, true, "controls"},
-        Damage{"TooLong", [](auto& bytes) { bytes[16] = 1; }, true, "longer"},
-        Damage{"TooManyKeys", [](auto& bytes) { bytes[20] = 1; }, true, "more keys"},
-        Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[26] = 'x'; }, true, "no key"},
-        Damage{"KeyOfNothing", [](auto& bytes) { bytes[25] = 0; }, true, "no key"},
-        Damage{"KeyAfterTheEnd", [](auto& bytes) { bytes[41] = 1; }, true, "order"},
-        Damage{"KeysOutOfOrder", [](auto& bytes) { bytes[28] = 2; }, true, "order"},
+        Damage{"OtherVersion", [](auto& bytes) { bytes[4] = 3; }, true, "another version"},
+        // A state of the first version, which held no game options: two bytes shorter.
+        Damage{"FirstVersion",
+               [](auto& bytes) {
+                 bytes[4] = 1;
+                 bytes.resize(bytes.size() - 2);
+               },
+               true, "another version"},
+        Damage{"OpponentTwo", [](auto& bytes) { bytes[5] = 2; }, true, "game options"},
+        Damage{"MarkedCheckersTwo", [](auto& bytes) { bytes[6] = 2; }, true, "game options"},
+        Damage{"ColumnNine", [](auto& bytes) { bytes[7] = 9; }, true, "controls"},
+        Damage{"PointerTwo", [](auto& bytes) { bytes[8] = 2; }, true, "controls"},
+        Damage{"TooLong", [](auto& bytes) { bytes[18] = 1; }, true, "longer"},
+        Damage{"TooManyKeys", [](auto& bytes) { bytes[22] = 1; }, true, "more keys"},
+        Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[28] = 'x'; }, true, "no key"},
+        Damage{"KeyOfNothing", [](auto& bytes) { bytes[27] = 0; }, true, "no key"},
+        Damage{"KeyAfterTheEnd", [](auto& bytes) { bytes[43] = 1; }, true, "order"},
+        Damage{"KeysOutOfOrder", [](auto& bytes) { bytes[30] = 2; }, true, "order"},
         Damage{"BytesAfterTheKeys", [](auto& bytes) { bytes[200] = 1; }, true, "after"}),
     [](const auto& info) { return std::string(info.param.name); });
 

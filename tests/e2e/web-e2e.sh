@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web site and plays it in headless Chromium against the headless front end, serves
 # it as hosts do (strict policy, files missing, a new build), and plays it at a person's pace
-# in Chromium and Firefox ESR into a private PulseAudio server.
+# in Chromium and Firefox ESR into a private PulseAudio server; in both, the page's settings and
+# statistics kept in its storage.
 #   web-e2e.sh ZELTIVOR_BINARY
 # Needs Debian's emscripten, chromium, firefox-esr, pulseaudio and pulseaudio-utils, and
 # Node.js with npm for puppeteer-core.

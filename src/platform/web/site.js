@@ -53,6 +53,48 @@
     keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [], soundPictures: [],
     speakerLeadMs: SpeakerLeadMs, idleBeforeSuspendMs: IdleBeforeSuspendMs,
   };
+  // What the page keeps for the player between visits. A value that is missing or damaged is
+  // the default; storage that the browser refuses (a private window, a policy) keeps nothing,
+  // and the page plays on.
+  const Stored = {
+    mute: 'zeltivor.mute', opponent: 'zeltivor.opponent', markedCheckers: 'zeltivor.markedCheckers',
+    statistics: (opponent) => `zeltivor.statistics.${opponent}`,
+  };
+  const Opponents = { classic: 'Classic', strong: 'Strong' };
+  function readStored(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch {
+      return null;
+    }
+  }
+  function writeStored(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch {
+      // refused or full: the setting lasts as long as the page
+    }
+  }
+  function storedFlag(key) { return readStored(key) === 'true'; }
+  function storedOpponent() {
+    const name = readStored(Stored.opponent);
+    return Object.hasOwn(Opponents, name) ? name : 'classic';
+  }
+  // Wins, losses and ties against one opponent; a count that is not a whole number from 0 is 0.
+  function storedStatistics(opponent) {
+    let stored = null;
+    try {
+      stored = JSON.parse(readStored(Stored.statistics(opponent)));
+    } catch {
+      // damaged: counted afresh
+    }
+    const count = (value) => (Number.isSafeInteger(value) && value >= 0 ? value : 0);
+    return { win: count(stored?.win), loss: count(stored?.loss), tie: count(stored?.tie) };
+  }
+  const chosen = {
+    muted: storedFlag(Stored.mute), opponent: storedOpponent(), markedCheckers: storedFlag(Stored.markedCheckers),
+  };
+  const statistics = Object.fromEntries(Object.keys(Opponents).map((name) => [name, storedStatistics(name)]));
   let keyAt = null;
   function noteKey() { if (keyAt === null) keyAt = performance.now(); }
   window.zeltivorStatus = status;
@@ -62,7 +104,8 @@
   function fitCanvas() {
     // 4:3 on the screen, at the largest whole scale of 320 x 240 that fits, else as large as fits.
     const width = window.innerWidth;
-    const height = window.innerHeight - (document.getElementById('touch-keys').offsetHeight || 0);
+    const height = window.innerHeight - (document.getElementById('touch-keys').offsetHeight || 0) -
+      (document.getElementById('results').offsetHeight || 0);
     const whole = Math.floor(Math.min(width / PictureWidth, height / 240));
     const scale = whole >= 1 ? whole : Math.min(width / PictureWidth, height / 240);
     canvas.style.width = `${PictureWidth * scale}px`;
@@ -180,6 +223,16 @@
     stopTones(at) { speaker.send({ type: 'stop', at }); },
     speakerLead() { return SpeakerLeadMs; },
     ended() { status.ended = true; },
+    ready() { startGame(); },
+    runStarted(opponent, markedCheckers) {
+      status.run = { opponent, markedCheckers: Boolean(markedCheckers) };
+      status.ended = false;
+    },
+    gameFinished(opponent, result) {
+      statistics[opponent][result] += 1;
+      writeStored(Stored.statistics(opponent), JSON.stringify(statistics[opponent]));
+      showStatistics();
+    },
   };
   window.Module = {
     page,
@@ -234,11 +287,17 @@
     });
   }
   const mute = document.getElementById('mute');
+  function showMuted() {
+    mute.setAttribute('aria-pressed', String(speaker.muted));
+    mute.textContent = speaker.muted ? 'Sound' : 'Mute';
+  }
+  speaker.muted = chosen.muted;
+  showMuted();
   mute.addEventListener('click', () => {
     speaker.muted = !speaker.muted;
     if (speaker.muted) page.stopTones();
-    mute.setAttribute('aria-pressed', String(speaker.muted));
-    mute.textContent = speaker.muted ? 'Sound' : 'Mute';
+    writeStored(Stored.mute, String(speaker.muted));
+    showMuted();
     canvas.focus();
   });
   document.getElementById('fullscreen').addEventListener('click', () => {
@@ -246,6 +305,57 @@
     else document.documentElement.requestFullscreen().catch(() => {});
     canvas.focus();
   });
+  // The opponent and the marks are the game's own options: a change starts the program afresh,
+  // from its title page, once the player agrees to give up a game on the board.
+  const opponentChoice = document.getElementById('opponent');
+  const markChoice = document.getElementById('marked-checkers');
+  const settingsNote = document.getElementById('settings-note');
+  opponentChoice.value = chosen.opponent;
+  markChoice.checked = chosen.markedCheckers;
+  function startGame() {
+    page.stopTones();
+    window.Module._zeltivor_start(chosen.opponent === 'strong' ? 1 : 0, chosen.markedCheckers ? 1 : 0);
+  }
+  function described({ opponent, markedCheckers }) {
+    return `${Opponents[opponent].toLowerCase()} opponent, ${markedCheckers ? 'marked' : 'unmarked'} checkers`;
+  }
+  function changeGameOptions() {
+    const wanted = { opponent: opponentChoice.value, markedCheckers: markChoice.checked };
+    if (window.Module._zeltivor_game_in_progress?.() &&
+        !window.confirm(`Start a new game (${described(wanted)})? The game on the board is given up.`)) {
+      opponentChoice.value = chosen.opponent;
+      markChoice.checked = chosen.markedCheckers;
+      return;
+    }
+    Object.assign(chosen, wanted);
+    writeStored(Stored.opponent, chosen.opponent);
+    writeStored(Stored.markedCheckers, String(chosen.markedCheckers));
+    if (!window.Module._zeltivor_start) return;  // the game starts with them once it has loaded
+    startGame();
+    settingsNote.textContent = `New game: ${described(chosen)}.`;
+  }
+  opponentChoice.addEventListener('change', changeGameOptions);
+  markChoice.addEventListener('change', changeGameOptions);
+  // Keys typed into the page's own controls are theirs, not the game's.
+  window.addEventListener('keydown', (event) => {
+    if (event.target === opponentChoice || event.target === markChoice) event.stopPropagation();
+  }, { capture: true });
+
+  const statisticsList = document.getElementById('statistics');
+  function counted(count, one, many) { return `${count} ${count === 1 ? one : many}`; }
+  function showStatistics() {
+    statisticsList.replaceChildren(...Object.entries(Opponents).map(([name, label]) => {
+      const { win, loss, tie } = statistics[name];
+      const line = document.createElement('li');
+      line.textContent = win + loss + tie === 0 ? `${label} opponent: no games yet`
+        : `${label} opponent: ${counted(win, 'win', 'wins')}, ${counted(loss, 'loss', 'losses')}, ` +
+          `${counted(tie, 'tie', 'ties')}`;
+      return line;
+    }));
+  }
+  showStatistics();
+  fitCanvas();
+
   // Buttons never keep the focus: Enter and Space belong to the game.
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('focus', () => canvas.focus());

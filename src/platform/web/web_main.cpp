@@ -2,43 +2,79 @@
 #include <emscripten/html5.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "game/game_options.h"
 #include "game/zeltivor_run.h"
 #include "platform/pacing/wall_clock_stepper.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_platform.h"
+#include "records/game_recorder.h"
 #include "services/keys.h"
 
 // The page's script is told when to step the game next, in milliseconds on the page's clock;
 // a negative time: only a key moves it on.
 EM_JS(void, pageStepAt, (double milliseconds), { Module.page.stepAt(milliseconds); });
+// The page starts the game with the options it keeps for the player.
+EM_JS(void, pageReady, (), { Module.page.ready(); });
+EM_JS(void, pageRunStarted, (const char* opponent, bool markedCheckers),
+      { Module.page.runStarted(UTF8ToString(opponent), markedCheckers); });
+// A game is over: "win", "loss" or "tie" for the player, against that opponent.
+EM_JS(void, pageGameFinished, (const char* opponent, const char* result),
+      { Module.page.gameFinished(UTF8ToString(opponent), UTF8ToString(result)); });
 
 namespace {
 
-constexpr double CyclesPerMillisecond = static_cast<double>(zeltivor::TimerHz) / 1000.0;
+using zeltivor::records::Outcome;
+
+const char* resultForPlayer(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::HumanWins:
+      return "win";
+    case Outcome::ComputerWins:
+      return "loss";
+    case Outcome::Tie:
+      break;
+  }
+  return "tie";
+}
 
 // The game in the page, stepped by the browser's event loop: on every key and at every time
-// the game or a picture waits for. It lives as long as the page.
+// the game or a picture waits for. A new one replaces it when the player starts again.
 struct Page {
-  Page() { observers.add(&platform); }
+  explicit Page(zeltivor::GameOptions chosen) : options(chosen) {
+    pageRunStarted(opponent.c_str(), options.markedCheckers);
+  }
 
-  zeltivor::web::WebPlatform platform{[this] { return run.now(); }};
-  // The page hears of key waits and text rows.
-  zeltivor::RunObservers observers;
-  zeltivor::ZeltivorRun run{platform, &observers};
+  zeltivor::GameOptions options;
+  std::string opponent{zeltivor::opponentName(options.opponent)};  // as the page names it
+  zeltivor::web::WebPlatform platform{zeltivor::web::pageNow(), [this] { return run.now(); }};
+  // The page keeps no records, only each finished game's result.
+  zeltivor::records::GameRecorder results{"", [] { return std::string(); },
+                                          [this](const zeltivor::records::GameRecord& game) {
+                                            pageGameFinished(opponent.c_str(),
+                                                             resultForPlayer(game.result));
+                                          }};
+  // The page hears of key waits and text rows; the results, of every move. Both are added
+  // before the run is made, which attaches its watchers.
+  zeltivor::RunObservers observers = [this] {
+    zeltivor::RunObservers all;
+    all.add(&platform);
+    all.add(&results);
+    return all;
+  }();
+  zeltivor::ZeltivorRun run{platform, &observers, nullptr, options};
   zeltivor::WallClockStepper stepper{run, platform.lead()};
 };
 
 Page* page = nullptr;
 
 void step(zeltivor::KeyQueue typed) {
-  const zeltivor::Cycles now = zeltivor::web::pageNow();
+  const zeltivor::Cycles now = page->platform.now();
   page->stepper.step(now, std::move(typed));
   const auto next = zeltivor::earliest(page->stepper.nextStepAt(), page->platform.paintDue(now));
-  pageStepAt(page->stepper.waiting().over || !next
-                 ? -1.0
-                 : static_cast<double>(*next) / CyclesPerMillisecond);
+  pageStepAt(page->stepper.waiting().over || !next ? -1.0 : page->platform.pageMilliseconds(*next));
 }
 
 void type(zeltivor::Key key) {
@@ -58,7 +94,34 @@ EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void*
   return EM_TRUE;
 }
 
+bool gameInProgress() {
+  if (page == nullptr) return false;
+  const zeltivor::GameState state = page->run.state();
+  if (state != zeltivor::GameState::HumanTurn && state != zeltivor::GameState::ComputerTurn) {
+    return false;
+  }
+  for (const int height : page->run.board().heights()) {
+    if (height > 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// Starts the program afresh with these options, from its title page; the run before, if any,
+// is given up.
+extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_start(int strongOpponent, int markedCheckers) {
+  delete page;
+  page = nullptr;
+  page = new Page({strongOpponent != 0 ? zeltivor::Opponent::Strong : zeltivor::Opponent::Classic,
+                   markedCheckers != 0});
+  step({});
+}
+
+// Whether starting afresh would give up a game with checkers on the board.
+extern "C" EMSCRIPTEN_KEEPALIVE int zeltivor_game_in_progress() {
+  return gameInProgress() ? 1 : 0;
+}
 
 // The page's timer steps the game here.
 extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_step() {
@@ -75,8 +138,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_click(int pictureX) {
 }
 
 int main() {
-  page = new Page;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
-  step({});
+  pageReady();
   return 0;
 }

@@ -47,8 +47,9 @@ Cycles pageNow() {
   return static_cast<Cycles>(std::floor(emscripten_get_now() * CyclesPerMillisecond));
 }
 
-WebPlatform::WebPlatform(std::function<Cycles()> runNow)
-    : runNow_(std::move(runNow)),
+WebPlatform::WebPlatform(Cycles origin, std::function<Cycles()> runNow)
+    : origin_(origin),
+      runNow_(std::move(runNow)),
       sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
       // The browser paints at its own refreshes: pictures are only kept in order and on time.
       pacer_(0) {}
@@ -66,14 +67,23 @@ void WebPlatform::present(const Screen& screen, Cycles at) {
 void WebPlatform::startTone(const Tone& tone) {
   // A new sound goes with the picture drawn before it was asked for.
   if (sync_.toneSounded(tone) && screen_ != nullptr) soundPicture_ = screen_->revision();
-  pageTone(static_cast<double>(tone.start), tone.frequencyHz, static_cast<double>(tone.duration));
+  pageTone(static_cast<double>(origin_ + tone.start), tone.frequencyHz,
+           static_cast<double>(tone.duration));
 }
 
 void WebPlatform::stopTones() {
   sync_.tonesStopped();
   // The speaker plays behind the timeline: told at once, it would cut the tones it has yet to
   // play before the stop's time as well.
-  pageStopTones(static_cast<double>(runNow_()));
+  pageStopTones(static_cast<double>(origin_ + runNow_()));
+}
+
+Cycles WebPlatform::now() const {
+  return pageNow() - origin_;
+}
+
+double WebPlatform::pageMilliseconds(Cycles at) const {
+  return static_cast<double>(origin_ + at) / CyclesPerMillisecond;
 }
 
 std::optional<Cycles> WebPlatform::paintDue(Cycles now) {

@@ -13,11 +13,13 @@ namespace zeltivor::web {
 
 // Where the game's output goes in a browser page: the page's script paints the canvas, sounds
 // the tones through its worklet and speaks the text rows. Pictures are held until they are
-// due, each seen as its sound is heard. Times are the page's clock, in timer cycles.
+// due, each seen as its sound is heard. Times are the run's timeline, in timer cycles, which
+// begins at `origin` on the page's clock: a run started after the page loaded counts from its
+// own start, so that it does not run through the time before it at once.
 class WebPlatform final : public Platform, public RunObserver {
  public:
   // `runNow` tells the run's time on its timeline, where a stop takes its place.
-  explicit WebPlatform(std::function<Cycles()> runNow);
+  WebPlatform(Cycles origin, std::function<Cycles()> runNow);
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
@@ -29,12 +31,17 @@ class WebPlatform final : public Platform, public RunObserver {
 
   // How far ahead the game may run: as far as the worklet plays behind.
   Cycles lead() const { return sync_.lead(); }
+  // The page's clock now, on the run's timeline.
+  Cycles now() const;
+  // A time of the run's timeline in milliseconds on the page's clock.
+  double pageMilliseconds(Cycles at) const;
   // Paints the picture due by now, if one is; tells when the next will be due.
   std::optional<Cycles> paintDue(Cycles now);
 
  private:
   void paint(const Picture& picture, int palette, bool beginsSound);
 
+  Cycles origin_;
   std::function<Cycles()> runNow_;
   SoundSync sync_;
   PicturePacer pacer_;

@@ -4,9 +4,10 @@
 # page, takes keys typed into its window and plays a move; states saved and loaded through
 # RetroArch's network command interface continue identically, from a key wait and from the
 # middle of a drop (stepped frame by frame after loading); a damaged state is refused; the core
-# option of the title flicker holds; the game's end ends RetroArch. The pictures are RetroArch's
-# screenshots of the core's frames and the window's own pixels, compared pixel by pixel with the
-# headless pictures of the same keys.
+# option of the title flicker holds; the game's end ends RetroArch, which lists the opponent and
+# the marks among the options it writes. The pictures are RetroArch's screenshots of the core's
+# frames and the window's own pixels, compared pixel by pixel with the headless pictures of the
+# same keys.
 #
 # Usage: tests/e2e/retroarch-e2e.sh PATH/TO/zeltivor_libretro.so PATH/TO/zeltivor
 # The core's zeltivor_libretro.info must lie beside it. KEEP_WORK=1 keeps the work folder.
@@ -321,6 +322,12 @@ wait "$retroarch_pid"
 code=$?
 retroarch_pid=
 ((code == 0)) || fail "RetroArch exited with $code after the game ended"
+
+step "RetroArch offers the opponent and the marks among the core's options"
+# As it closes, it writes every option the core declared into the options file, with its value.
+for option in 'zeltivor_opponent = "classic"' 'zeltivor_marked_checkers = "off"'; do
+  grep -qxF "$option" "$work/core-options.cfg" || fail "RetroArch's core options file has no $option"
+done
 
 step "without game focus, a click plays the column under the pointer"
 # Game focus grabs the mouse, and RetroArch's pointer then no longer follows it: the mouse

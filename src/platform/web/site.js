@@ -319,10 +319,15 @@
   function described({ opponent, markedCheckers }) {
     return `${Opponents[opponent].toLowerCase()} opponent, ${markedCheckers ? 'marked' : 'unmarked'} checkers`;
   }
+  // A choice made with the pointer hands the focus back to the game, as the buttons do; one
+  // made with keys leaves it on the control, where the player is.
+  let choiceByPointer = false;
   function changeGameOptions() {
     const wanted = { opponent: opponentChoice.value, markedCheckers: markChoice.checked };
-    if (window.Module._zeltivor_game_in_progress?.() &&
-        !window.confirm(`Start a new game (${described(wanted)})? The game on the board is given up.`)) {
+    const agreed = !window.Module._zeltivor_game_in_progress?.() ||
+      window.confirm(`Start a new game (${described(wanted)})? The game on the board is given up.`);
+    if (choiceByPointer) canvas.focus();
+    if (!agreed) {
       opponentChoice.value = chosen.opponent;
       markChoice.checked = chosen.markedCheckers;
       return;
@@ -334,11 +339,15 @@
     startGame();
     settingsNote.textContent = `New game: ${described(chosen)}.`;
   }
-  opponentChoice.addEventListener('change', changeGameOptions);
-  markChoice.addEventListener('change', changeGameOptions);
+  for (const control of [opponentChoice, markChoice]) {
+    control.addEventListener('change', changeGameOptions);
+    control.addEventListener('pointerdown', () => { choiceByPointer = true; });
+  }
   // Keys typed into the page's own controls are theirs, not the game's.
   window.addEventListener('keydown', (event) => {
-    if (event.target === opponentChoice || event.target === markChoice) event.stopPropagation();
+    if (event.target !== opponentChoice && event.target !== markChoice) return;
+    choiceByPointer = false;
+    event.stopPropagation();
   }, { capture: true });
 
   const statisticsList = document.getElementById('statistics');

@@ -80,6 +80,8 @@ for (const browserName of ['chromium', 'firefox']) {
       await runStartedWith(page, 'strong', false);
       await page.click('#marked-checkers');
       await runStartedWith(page, 'strong', true);
+      // Clicked, the control gives the keys back to the game.
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
       assert.match(await page.$eval('#settings-note', (note) => note.textContent),
         /New game: strong opponent, marked checkers/);
       await page.click('#mute');
@@ -140,6 +142,17 @@ for (const browserName of ['chromium', 'firefox']) {
       } finally {
         page.off('dialog', onDialog);
       }
+    });
+
+    test('keys typed into a control are the control\'s, not the game\'s', async () => {
+      await reloaded(page);
+      await page.focus('#marked-checkers');
+      await page.keyboard.press('a');
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => window.zeltivorStatus.keyWaits), 1, 'the title page still waits');
+      await page.focus('#screen');
+      await page.keyboard.press('a');
+      await waitForKeyWait(page, 2);
     });
 
     test('storage the browser refuses keeps nothing and breaks nothing', async () => {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zeltivor::posix {
+
+// Gives the file these contents all at once: they go to a new file in the same folder, reach
+// the disk, and only then take the file's name, so that a crash or a full disk leaves either the
+// old file or the new one, never a part. The folders on the way are made (private to the user)
+// when missing; a symbolic link is followed, so that the file it names is the one replaced; an
+// old file's permissions are kept. Why it could not be done, if it could not: the old file is
+// then as it was, and nothing is left beside it.
+std::optional<std::string> replaceFile(const std::filesystem::path& path,
+                                       std::string_view contents);
+
+}  // namespace zeltivor::posix

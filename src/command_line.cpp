@@ -22,7 +22,8 @@ const std::string_view UsageText =
     "  --square-pixels    window: square pixels instead of the monitor's 4:3\n"
     "  --fullscreen       window: start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --mute             window, terminal or text: no sound\n"
-    "  --volume N         window, terminal or text: loudness, 0 to 100 (default 40)\n"
+    "  --volume N         window, terminal or text: loudness, 0 to 100 (default 40);\n"
+    "                     sound on for this run even if the settings say mute\n"
     "  --opponent NAME    who plays the computer: classic (the game's own, the\n"
     "                     default) or strong (searches ahead)\n"
     "  --marked-checkers  draw a mark on the computer's checkers, so that they are\n"
@@ -132,8 +133,9 @@ std::optional<CommandLineError> checkReplayChoice(CommandLine& line,
 }  // namespace
 
 std::variant<CommandLine, CommandLineError> parseCommandLine(
-    std::span<const std::string_view> arguments) {
+    std::span<const std::string_view> arguments, const Settings& defaults) {
   CommandLine line;
+  static_cast<Settings&>(line) = defaults;
   std::optional<std::string> gameGiven;
   const auto chooseFrontEnd = [&line](FrontEndChoice choice) -> std::optional<CommandLineError> {
     if (line.frontEnd != FrontEndChoice::Automatic && line.frontEnd != choice) {
@@ -218,6 +220,8 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   }
   if (line.help || line.version) return line;
   if (auto error = misplacedOption(line, given)) return *error;
+  // Asking for a loudness is asking for sound, whatever the kept settings say.
+  if (given.contains("--volume") && !given.contains("--mute")) line.mute = false;
   if (auto error = checkReplayChoice(line, gameGiven,
                                      given.contains("--keys") || given.contains("--keys-file")))
     return *error;

@@ -20,9 +20,10 @@ struct CommandLineError {
   std::string message;
 };
 
-// The program's arguments, without the program name.
+// The program's arguments, without the program name, over the settings a run has when no
+// option says otherwise (the player's kept settings).
 std::variant<CommandLine, CommandLineError> parseCommandLine(
-    std::span<const std::string_view> arguments);
+    std::span<const std::string_view> arguments, const Settings& defaults = {});
 
 extern const std::string_view UsageText;
 

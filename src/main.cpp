@@ -3,11 +3,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "command_line.h"
+#include "environment.h"
+#include "keeping/kept_paths.h"
+#include "keeping/kept_settings.h"
 #include "output_file.h"
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
@@ -52,6 +56,22 @@ int play(const Settings& settings, const Session& session, const Console& consol
       return playWherePossible(settings, session, console);
   }
   return zeltivor::ExitStatus::Failed;
+}
+
+// Headless runs keep nothing for the player: their traces and pictures are the same whatever
+// the player has kept.
+bool keepsForThePlayer(const Settings& settings) {
+  return settings.frontEnd != zeltivor::FrontEndChoice::Headless;
+}
+
+// The command line over the player's kept settings.
+zeltivor::CommandLine withKeptSettings(std::span<const std::string_view> arguments,
+                                       std::ostream& diagnostics) {
+  const auto path = zeltivor::keeping::settingsFilePath(zeltivor::processEnvironment);
+  const Settings kept = path ? zeltivor::keeping::loadSettings(*path, {}, diagnostics) : Settings{};
+  // The same arguments were read once already: they read again without a mistake.
+  auto line = std::get<zeltivor::CommandLine>(zeltivor::parseCommandLine(arguments, kept));
+  return line;
 }
 
 // The run the settings ask for, with its records and speech; the exit status.
@@ -122,6 +142,8 @@ int main(int argc, char** argv) {
   if (line.help) return answer(zeltivor::UsageText);
   if (line.version) return answer("zeltivor " ZELTIVOR_VERSION "\n");
   try {
+    if (keepsForThePlayer(line))
+      return playWith(withKeptSettings(arguments, std::cerr), {std::cout, std::cerr});
     return playWith(line, {std::cout, std::cerr});
   } catch (const std::exception& failure) {
     std::cerr << "zeltivor: " << failure.what() << '\n';

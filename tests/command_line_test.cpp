@@ -139,5 +139,34 @@ TEST(CommandLineTest, MuteGoesWithTheTerminalAsWithTheWindow) {
   EXPECT_TRUE(std::get<CommandLine>(parse({"--terminal", "--mute"})).mute);
 }
 
+// The player's kept settings are what a run has when no option says otherwise; an option wins
+// for its run only.
+TEST(CommandLineTest, OptionsOverTheKeptSettings) {
+  Settings kept;
+  kept.mute = true;
+  kept.volume = 20;
+  kept.fullscreen = true;
+  kept.squarePixels = true;
+  kept.game = {Opponent::Strong, true};
+  const auto over = [&kept](std::vector<std::string_view> arguments) {
+    return std::get<CommandLine>(parseCommandLine(arguments, kept));
+  };
+  const CommandLine plain = over({});
+  EXPECT_TRUE(plain.mute && plain.fullscreen && plain.squarePixels && plain.game.markedCheckers);
+  EXPECT_EQ(plain.volume, 20);
+  EXPECT_EQ(plain.game.opponent, Opponent::Strong);
+  EXPECT_EQ(over({"--opponent", "classic"}).game.opponent, Opponent::Classic);
+  // A loudness asked for is sound asked for, over a kept mute, but not over --mute.
+  const CommandLine loud = over({"--volume", "60"});
+  EXPECT_FALSE(loud.mute);
+  EXPECT_EQ(loud.volume, 60);
+  EXPECT_TRUE(over({"--volume", "60", "--mute"}).mute);
+  EXPECT_TRUE(over({"--mute", "--volume=60"}).mute);
+  // The window's kept settings do not stop another front end from being chosen.
+  EXPECT_EQ(over({"--terminal"}).frontEnd, FrontEndChoice::Terminal);
+  // Nor does a kept volume or mute refuse a headless run, which keeps nothing.
+  EXPECT_EQ(over({"--headless", "--keys", "a"}).frontEnd, FrontEndChoice::Headless);
+}
+
 }  // namespace
 }  // namespace zeltivor

@@ -1,6 +1,5 @@
 #include "platform/picture/picture_folder.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -68,12 +67,8 @@ fs::path unusedPicturePath(const fs::path& folder, std::chrono::system_clock::ti
 }
 
 SavedPicture savePictureInPicturesFolder(const Screen& screen) {
-  const auto environment = [](const std::string& name) -> std::optional<std::string> {
-    const char* value = std::getenv(name.c_str());
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-  };
   const fs::path path =
-      unusedPicturePath(picturesFolder(environment), std::chrono::system_clock::now());
+      unusedPicturePath(picturesFolder(processEnvironment), std::chrono::system_clock::now());
   return {path, writeScreenPng(screen, path.string())};
 }
 

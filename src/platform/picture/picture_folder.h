@@ -2,16 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
+#include "environment.h"
 #include "services/screen.h"
 
 namespace zeltivor {
-
-// Reads one environment variable; empty when it is not set.
-using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
 // Where the user keeps pictures: the desktop's pictures folder (XDG_PICTURES_DIR, set or in the
 // user-dirs file), else ~/Pictures, else the current folder; only a folder that exists.

@@ -52,6 +52,8 @@ const std::string_view UsageText =
     "  --replay FILE      play a recorded game back from FILE (see game-records.md);\n"
     "                     a key pauses, then steps; Enter goes on\n"
     "  --game N           replay: the Nth game of the file (default 1)\n"
+    "  --stats            show your wins, losses and ties against each opponent, and\n"
+    "                     exit; given alone\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -147,6 +149,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
   const std::map<std::string_view, std::function<std::optional<CommandLineError>()>> flags{
       {"--help", [&] { return line.help = true, std::nullopt; }},
       {"--version", [&] { return line.version = true, std::nullopt; }},
+      {"--stats", [&] { return line.statistics = true, std::nullopt; }},
       {"--trace", [&] { return line.trace = true, std::nullopt; }},
       {"--square-pixels", [&] { return line.squarePixels = true, std::nullopt; }},
       {"--fullscreen", [&] { return line.fullscreen = true, std::nullopt; }},
@@ -219,6 +222,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
     if (auto error = withValue.at(option)(attached ? *attached : arguments[++i])) return *error;
   }
   if (line.help || line.version) return line;
+  if (line.statistics && given.size() > 1) return CommandLineError{"--stats goes alone"};
   if (auto error = misplacedOption(line, given)) return *error;
   // Asking for a loudness is asking for sound, whatever the kept settings say.
   if (given.contains("--volume") && !given.contains("--mute")) line.mute = false;

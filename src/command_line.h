@@ -10,10 +10,11 @@
 
 namespace zeltivor {
 
-// The settings of the run, and the two requests that need no run.
+// The settings of the run, and the requests that need no run.
 struct CommandLine : Settings {
   bool help = false;
   bool version = false;
+  bool statistics = false;
 };
 
 struct CommandLineError {

@@ -12,6 +12,7 @@
 #include "environment.h"
 #include "keeping/kept_paths.h"
 #include "keeping/kept_settings.h"
+#include "keeping/statistics.h"
 #include "output_file.h"
 #include "platform/headless/headless_run.h"
 #include "platform/sdl/window_front_end.h"
@@ -104,10 +105,17 @@ int playWith(const Settings& settings, const Console& console) {
       settings.speak ? zeltivor::speech::SpeechDispatcher::open(console.diagnostics) : nullptr;
   std::optional<zeltivor::speech::SpokenAnnouncer> announcer;
   if (speech) announcer.emplace([&speech](const std::string& text) { speech->say(text); });
+  // A replay is a game played before: it is not counted again.
+  std::optional<zeltivor::keeping::StatisticsKeeping> statistics;
+  if (keepsForThePlayer(settings) && !settings.replayFile) {
+    statistics.emplace(zeltivor::keeping::statisticsFilePath(zeltivor::processEnvironment),
+                       settings.game.opponent, console.diagnostics);
+  }
   zeltivor::RunObservers watchers;
   const Session recorded = records.session();
   watchers.add(recorded.watcher);
   if (announcer) watchers.add(&*announcer);
+  if (statistics) watchers.add(statistics->watcher());
   const int status = play(settings, {&watchers, recorded.feed}, console);
   // A replay that went other than its record is a failure however the run ended.
   if (status == zeltivor::ExitStatus::Ended && records.replayStrayed()) {
@@ -129,6 +137,18 @@ int answer(std::string_view text) {
   return zeltivor::ExitStatus::Failed;
 }
 
+// --stats: the player's statistics, or why there are none to show.
+int showStatistics() {
+  const auto statistics = zeltivor::keeping::readStatistics(
+      zeltivor::keeping::statisticsFilePath(zeltivor::processEnvironment));
+  if (const auto* problem = std::get_if<zeltivor::keeping::StatisticsProblem>(&statistics)) {
+    std::cerr << problem->message << '\n';
+    return zeltivor::ExitStatus::Failed;
+  }
+  return answer(
+      zeltivor::keeping::statisticsTable(std::get<zeltivor::keeping::Statistics>(statistics)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +162,7 @@ int main(int argc, char** argv) {
   if (line.help) return answer(zeltivor::UsageText);
   if (line.version) return answer("zeltivor " ZELTIVOR_VERSION "\n");
   try {
+    if (line.statistics) return showStatistics();
     if (keepsForThePlayer(line))
       return playWith(withKeptSettings(arguments, std::cerr), {std::cout, std::cerr});
     return playWith(line, {std::cout, std::cerr});

@@ -168,5 +168,19 @@ TEST(CommandLineTest, OptionsOverTheKeptSettings) {
   EXPECT_EQ(over({"--headless", "--keys", "a"}).frontEnd, FrontEndChoice::Headless);
 }
 
+TEST(CommandLineTest, StatisticsAreAskedForAlone) {
+  EXPECT_TRUE(std::get<CommandLine>(parse({"--stats"})).statistics);
+  EXPECT_FALSE(std::get<CommandLine>(parse({})).statistics);
+  for (const std::string_view other : {"--text", "--headless", "--mute", "--opponent=strong"}) {
+    for (const auto& arguments : {std::vector<std::string_view>{"--stats", other},
+                                  std::vector<std::string_view>{other, "--stats"}}) {
+      const auto parsed = parse(arguments);
+      ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed)) << other;
+      EXPECT_EQ(std::get<CommandLineError>(parsed).message, "--stats goes alone") << other;
+    }
+  }
+  EXPECT_TRUE(std::holds_alternative<CommandLineError>(parse({"--stats=yes"})));
+}
+
 }  // namespace
 }  // namespace zeltivor

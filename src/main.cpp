@@ -65,13 +65,16 @@ bool keepsForThePlayer(const Settings& settings) {
   return settings.frontEnd != zeltivor::FrontEndChoice::Headless;
 }
 
-// The command line over the player's kept settings.
+// The command line over the player's kept settings, with Alt+Enter remembered in them.
 zeltivor::CommandLine withKeptSettings(std::span<const std::string_view> arguments,
                                        std::ostream& diagnostics) {
   const auto path = zeltivor::keeping::settingsFilePath(zeltivor::processEnvironment);
   const Settings kept = path ? zeltivor::keeping::loadSettings(*path, {}, diagnostics) : Settings{};
   // The same arguments were read once already: they read again without a mistake.
   auto line = std::get<zeltivor::CommandLine>(zeltivor::parseCommandLine(arguments, kept));
+  line.fullscreenToggled = [path, &diagnostics](bool fullscreen) {
+    zeltivor::keeping::rememberFullscreen(path, fullscreen, diagnostics);
+  };
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,6 +24,8 @@ struct Settings {
   // The window.
   bool squarePixels = false;
   bool fullscreen = false;
+  // Told of the window's new state each time Alt+Enter switches it, so that it is remembered.
+  std::function<void(bool fullscreen)> fullscreenToggled;
   // Headless runs.
   std::string keys;
   std::optional<std::string> keysFile;  // "-" for standard input

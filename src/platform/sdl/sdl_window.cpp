@@ -104,9 +104,12 @@ void SdlWindow::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::toggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool SdlWindow::toggleFullscreen() {
+  const auto fullscreen = [this] {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  };
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return fullscreen();
 }
 
 int SdlWindow::refreshMicroseconds() const {

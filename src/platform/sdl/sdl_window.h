@@ -32,8 +32,9 @@ class SdlWindow {
   void show(const Picture& picture, int palette);
   // Draws the picture shown last again, fitted to the window as it is now.
   void redraw();
-  // The picture is drawn anew by the next redraw, when there is time for it.
-  void toggleFullscreen();
+  // The picture is drawn anew by the next redraw, when there is time for it. Whether the
+  // window is fullscreen now.
+  bool toggleFullscreen();
   // The display's refresh period in microseconds.
   int refreshMicroseconds() const;
   std::uint32_t id() const { return SDL_GetWindowID(window_); }

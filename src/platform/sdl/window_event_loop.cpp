@@ -23,12 +23,14 @@ bool isEnter(SDL_Keycode key) {
 }  // namespace
 
 WindowEventLoop::WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
-                                 FrameTimings* timings, std::ostream& diagnostics)
+                                 FrameTimings* timings, std::ostream& diagnostics,
+                                 FullscreenToggled fullscreenToggled)
     : window_(window),
       platform_(platform),
       screen_(screen),
       timings_(timings),
-      diagnostics_(diagnostics) {
+      diagnostics_(diagnostics),
+      fullscreenToggled_(std::move(fullscreenToggled)) {
   SDL_StartTextInput();
 }
 
@@ -73,8 +75,9 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
       altKeyTextDue_ = altKeyPress(event.key.keysym).has_value();
       // Alt+Enter and F12 belong to the window, never to the game.
       if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
-        window_.toggleFullscreen();
+        const bool fullscreen = window_.toggleFullscreen();
         platform_.pacer().redrawWanted();
+        if (fullscreenToggled_) fullscreenToggled_(fullscreen);
       } else if (event.key.keysym.sym == SDLK_F12) {
         diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(screen_));
       } else if (auto key = keyForKeyPress(event.key.keysym)) {

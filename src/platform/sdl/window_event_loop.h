@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -20,9 +21,13 @@ class SdlWindow;
 // display refresh. Where F12 saved the picture goes to `diagnostics`.
 class WindowEventLoop final : public RealTimeHost {
  public:
-  // `screen` is the game's, which F12 saves.
+  using FullscreenToggled = std::function<void(bool fullscreen)>;
+
+  // `screen` is the game's, which F12 saves; `fullscreenToggled`, if any, hears of every
+  // Alt+Enter with the window's new state.
   WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
-                  FrameTimings* timings, std::ostream& diagnostics);
+                  FrameTimings* timings, std::ostream& diagnostics,
+                  FullscreenToggled fullscreenToggled = {});
   ~WindowEventLoop() override;
   WindowEventLoop(const WindowEventLoop&) = delete;
   WindowEventLoop& operator=(const WindowEventLoop&) = delete;
@@ -44,6 +49,7 @@ class WindowEventLoop final : public RealTimeHost {
   const Screen& screen_;
   FrameTimings* timings_;
   std::ostream& diagnostics_;
+  FullscreenToggled fullscreenToggled_;
   bool altKeyTextDue_ = false;  // an Alt key was pressed; its character may follow as text
   bool closed_ = false;
 };

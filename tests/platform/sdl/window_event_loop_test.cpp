@@ -56,12 +56,13 @@ class WindowEventLoopTest : public ::testing::Test {
     quit.type = SDL_QUIT;
     push(quit);
   }
-  static void pushKeyPress(SDL_Keycode key, SDL_Scancode scancode) {
+  static void pushKeyPress(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
     SDL_Event press{};
     press.type = SDL_KEYDOWN;
     press.key.state = SDL_PRESSED;
     press.key.keysym.sym = key;
     press.key.keysym.scancode = scancode;
+    press.key.keysym.mod = modifiers;
     push(press);
   }
 
@@ -248,6 +249,23 @@ TEST_F(WindowKeysTest, APictureF12CannotSaveIsReportedAndTheWindowGoesOn) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_EQ(pictures.pictures(), 0u) << "no part of a picture is left";
   EXPECT_FALSE(loop->stopRequested());
+}
+
+// Alt+Enter is the window's: it switches fullscreen, tells whoever keeps the setting the new
+// state, and never reaches the game.
+TEST_F(WindowEventLoopTest, AltEnterSwitchesFullscreenAndTellsTheNewState) {
+  WindowPlatform platform(nullptr, Refresh, nullptr);
+  const Screen screen;
+  std::vector<bool> told;
+  WindowEventLoop loop(*window, platform, screen, nullptr, diagnostics,
+                       [&told](bool fullscreen) { told.push_back(fullscreen); });
+  pushKeyPress(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  pushKeyPress(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT);
+  pushKeyPress(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  const RealTimeHost::Input input = loop.waitForInput(wallClockNow(), KeysHeldAhead);
+  EXPECT_TRUE(input.typed.empty());
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(diagnostics.str(), "");
 }
 
 }  // namespace

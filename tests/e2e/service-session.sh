@@ -3,6 +3,8 @@
 # `server`, perhaps stopped with SIGSTOP) ended on the way out with the rest.
 
 work=$(mktemp -d)
+# The player's own settings and statistics neither shape the run nor hear of it.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 server=""
 tm() { tmux -L "zeltivor-service-$$" "$@"; }
 stop_server() {

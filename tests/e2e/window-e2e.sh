@@ -82,9 +82,13 @@ step "keys typed ahead: special keys end the title pages, Alt+Enter goes fullscr
 xdotool key --delay 40 F1 Up Escape Return alt+Return shift+n shift+4 Num_Lock KP_4 ||
   fail "xdotool could not type"
 wait_for_picture "$work/expected-game-fullscreen.png" 15 "the game after $game_keys, fullscreen"
+settings="$XDG_CONFIG_HOME/zeltivor/settings.ini"
+remembered() { grep -qx "fullscreen = $1" "$settings" 2>/dev/null; }
+wait_for 5 remembered true || fail "Alt+Enter's fullscreen is not in $settings"
 xdotool key alt+Return || fail "xdotool could not type"
 back_in_window() { [[ $(window_size) == 960x600 ]]; }
 wait_for 5 back_in_window || fail "Alt+Enter did not bring back the 960x600 window ($(window_size))"
+wait_for 5 remembered false || fail "Alt+Enter's return to the window is not in $settings"
 wait_for_picture "$work/expected-game.png" 5 "the game after $game_keys, back in the window"
 sleep 0.5  # the last tone's samples on their way through the device
 

@@ -4,6 +4,8 @@
 # keeps the work folder; `screen_size` (e.g. 1920x1080) sets the size of the Xvfb screen.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-window.XXXXXX")
+# The player's own settings and statistics neither shape the run nor hear of it.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 game_pid=
 xvfb_pid=
 wm_pid=

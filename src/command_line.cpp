@@ -62,7 +62,14 @@ const std::string_view UsageText =
     "its record), 2 for a mistake on the command line or in the keys, 3 when a game\n"
     "was played but could not be written to the --record file, 128 + N when signal N\n"
     "ends it (130 for Ctrl+C).\n"
-    "In the window and the terminal F12 saves the picture in the pictures folder.\n";
+    "In the window and the terminal F12 saves the picture in the pictures folder.\n"
+    "\n"
+    "Files: the settings in $XDG_CONFIG_HOME/zeltivor/settings.ini (~/.config/...):\n"
+    "volume, mute, square-pixels, fullscreen, opponent, marked-checkers, one\n"
+    "'key = value' a line; an option wins for its run, Alt+Enter is remembered. The\n"
+    "statistics of the window, terminal and text mode in\n"
+    "$XDG_DATA_HOME/zeltivor/statistics.ini (~/.local/share/...). Headless runs\n"
+    "read and write neither; replays are not counted.\n";
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/libretro/libretro_api.h"
-#include "platform/web/key_translation.h"
+#include "platform/picture/picture_clicks.h"
 #include "services/screen.h"
 #include "services/typed_text.h"
 
@@ -104,7 +104,7 @@ std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game)
   if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_B)) keys.push_back(ordinaryKey('n'));
   if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_START)) keys.push_back(KeyText::Enter);
   if (polled.pointerPressed && !state_.pointerHeld) {
-    if (auto key = web::keyForClickAt(pictureXForPointer(polled.pointerX))) {
+    if (auto key = keyForClickAt(pictureXForPointer(polled.pointerX))) {
       keys.push_back(std::move(*key));
     }
   }

@@ -35,6 +35,16 @@ PictureInWindow layOutPicture(Size output, PixelShape shape) {
   return {placement, prescaled};
 }
 
+std::optional<PicturePoint> picturePointAt(const Placement& placement, int outputX, int outputY) {
+  const int right = outputX - placement.x;
+  const int down = outputY - placement.y;
+  if (right < 0 || right >= placement.width || down < 0 || down >= placement.height) {
+    return std::nullopt;
+  }
+  return PicturePoint{right * ScreenWidth / placement.width,
+                      down * ScreenHeight / placement.height};
+}
+
 Size defaultWindowSize(Size usableDesktop, PixelShape shape) {
   const Size unit = shapeOf(shape);
   const int roomWidth = usableDesktop.width * DesktopShareTenths / 10;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace zeltivor {
 
 // How a picture pixel is shaped on screen: as on the original monitor, where the 320 x 200
@@ -30,6 +32,16 @@ struct PictureInWindow {
 };
 
 PictureInWindow layOutPicture(Size output, PixelShape shape);
+
+// A pixel of the 320 x 200 picture.
+struct PicturePoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+
+// The picture's pixel shown at this point of the output, or none on the bars beside it.
+std::optional<PicturePoint> picturePointAt(const Placement& placement, int outputX, int outputY);
 
 // The window's first size: the largest whole multiple of the picture's shape that fits the
 // usable desktop with a margin to spare, and at least one.

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "presentation/board_picture.h"
 #include "services/typed_text.h"
 
 namespace zeltivor::web {
@@ -65,15 +64,6 @@ std::optional<Key> keyForKeyPress(const KeyPress& press) {
     return std::nullopt;
   }
   return ordinaryKey(character);
-}
-
-std::optional<Key> keyForClickAt(int pictureX) {
-  constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
-  const int fromFirstColumn = pictureX - (holeCentreX(1) - ColumnWidth / 2);
-  if (fromFirstColumn < 0) return std::nullopt;
-  const int column = fromFirstColumn / ColumnWidth + 1;
-  if (column > 8) return std::nullopt;
-  return ordinaryKey(static_cast<char>('0' + column));
 }
 
 }  // namespace zeltivor::web

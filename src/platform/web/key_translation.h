@@ -21,8 +21,4 @@ struct KeyPress {
 // the system's shortcuts) or types nothing (Shift alone).
 std::optional<Key> keyForKeyPress(const KeyPress& press);
 
-// The key a click or tap at a column of the picture types: the digit of the board column
-// under it, or none beside the board.
-std::optional<Key> keyForClickAt(int pictureX);
-
 }  // namespace zeltivor::web

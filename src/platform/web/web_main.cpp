@@ -8,6 +8,7 @@
 #include "game/game_options.h"
 #include "game/zeltivor_run.h"
 #include "platform/pacing/wall_clock_stepper.h"
+#include "platform/picture/picture_clicks.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_platform.h"
 #include "records/game_recorder.h"
@@ -134,7 +135,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_type_character(int character) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_click(int pictureX) {
-  if (auto key = zeltivor::web::keyForClickAt(pictureX)) type(std::move(*key));
+  if (auto key = zeltivor::keyForClickAt(pictureX)) type(std::move(*key));
 }
 
 int main() {

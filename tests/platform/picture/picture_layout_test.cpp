@@ -78,5 +78,58 @@ INSTANTIATE_TEST_SUITE_P(
             "TinyDesktopStillGetsOneTimes", {300, 180}, PixelShape::Monitor, {320, 240}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PointCase {
+  const char* name;
+  Size output;
+  PixelShape shape;
+  int outputX;
+  int outputY;
+  std::optional<PicturePoint> expected;
+};
+
+class PointInOutput : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointInOutput, IsThePicturePixelShownThereOrNoneOnTheBars) {
+  const PointCase& point = GetParam();
+  const Placement placement = layOutPicture(point.output, point.shape).placement;
+  EXPECT_EQ(picturePointAt(placement, point.outputX, point.outputY), point.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PointInOutput,
+    ::testing::Values(
+        PointCase{"SquareTopLeft", {960, 600}, PixelShape::Square, 0, 0, PicturePoint{0, 0}},
+        PointCase{
+            "SquareLastPixel", {960, 600}, PixelShape::Square, 959, 599, PicturePoint{319, 199}},
+        PointCase{"SquareHole", {960, 600}, PixelShape::Square, 416, 314, PicturePoint{138, 104}},
+        // 4:3 pixels are 3.6 output rows tall in a 960 x 720 window.
+        PointCase{
+            "MonitorMiddle", {960, 720}, PixelShape::Monitor, 480, 360, PicturePoint{160, 100}},
+        PointCase{
+            "MonitorStatusLineTop", {960, 720}, PixelShape::Monitor, 0, 692, PicturePoint{0, 192}},
+        PointCase{
+            "MonitorRowAboveIt", {960, 720}, PixelShape::Monitor, 0, 691, PicturePoint{0, 191}},
+        PointCase{
+            "MonitorLastPixel", {960, 720}, PixelShape::Monitor, 959, 719, PicturePoint{319, 199}},
+        // Fullscreen on a 1280 x 1024 desktop: bars of 112 rows above and below.
+        PointCase{"BarAbove", {1280, 1024}, PixelShape::Square, 640, 111, std::nullopt},
+        PointCase{
+            "FirstRowBelowTheBar", {1280, 1024}, PixelShape::Square, 5, 112, PicturePoint{1, 0}},
+        PointCase{"LastRowAboveTheBar",
+                  {1280, 1024},
+                  PixelShape::Square,
+                  1279,
+                  911,
+                  PicturePoint{319, 199}},
+        PointCase{"BarBelow", {1280, 1024}, PixelShape::Square, 640, 912, std::nullopt},
+        // A wide screen: bars of 240 columns left and right.
+        PointCase{"BarLeft", {1920, 1080}, PixelShape::Monitor, 239, 500, std::nullopt},
+        PointCase{
+            "FirstColumn", {1920, 1080}, PixelShape::Monitor, 240, 1079, PicturePoint{0, 199}},
+        PointCase{"LastColumn", {1920, 1080}, PixelShape::Monitor, 1679, 0, PicturePoint{319, 0}},
+        PointCase{"BarRight", {1920, 1080}, PixelShape::Monitor, 1680, 0, std::nullopt},
+        PointCase{"OutsideTheOutput", {960, 600}, PixelShape::Square, -1, 10, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zeltivor

@@ -66,25 +66,5 @@ INSTANTIATE_TEST_SUITE_P(
                               std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct ClickCase {
-  int pictureX;
-  std::optional<Key> expected;
-};
-
-class ClickOnPicture : public ::testing::TestWithParam<ClickCase> {};
-
-TEST_P(ClickOnPicture, TypesTheDigitOfTheColumnUnderIt) {
-  EXPECT_EQ(keyForClickAt(GetParam().pictureX), GetParam().expected);
-}
-
-// Columns are 32 pixels wide around hole centres 42, 74, ... 266.
-INSTANTIATE_TEST_SUITE_P(Columns, ClickOnPicture,
-                         ::testing::Values(ClickCase{0, std::nullopt}, ClickCase{25, std::nullopt},
-                                           ClickCase{26, Key("1")}, ClickCase{42, Key("1")},
-                                           ClickCase{57, Key("1")}, ClickCase{58, Key("2")},
-                                           ClickCase{266, Key("8")}, ClickCase{281, Key("8")},
-                                           ClickCase{282, std::nullopt},
-                                           ClickCase{319, std::nullopt}));
-
 }  // namespace
 }  // namespace zeltivor::web

@@ -95,6 +95,18 @@ std::optional<char> unshiftedUsLabel(SDL_Scancode key) {
 
 }  // namespace
 
+std::optional<WindowCommand> windowCommandFor(const SDL_Keysym& key) {
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  // Ctrl with Alt is how some layouts type a third character on a key (AltGr): no command.
+  if (key.sym == SDLK_q && ctrl && !alt) return WindowCommand::Quit;
+  if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && alt) {
+    return WindowCommand::ToggleFullscreen;
+  }
+  if (key.sym == SDLK_F12) return WindowCommand::SavePicture;
+  return std::nullopt;
+}
+
 std::optional<Key> altKeyPress(const SDL_Keysym& key) {
   if ((key.mod & KMOD_ALT) == 0) return std::nullopt;
   const std::optional<char> label = unshiftedUsLabel(key.scancode);

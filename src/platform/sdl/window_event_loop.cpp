@@ -16,10 +16,6 @@ namespace {
 
 constexpr Cycles CyclesPerMillisecond = TimerHz / 1000;
 
-bool isEnter(SDL_Keycode key) {
-  return key == SDLK_RETURN || key == SDLK_KP_ENTER;
-}
-
 }  // namespace
 
 WindowEventLoop::WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
@@ -73,13 +69,8 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
       break;
     case SDL_KEYDOWN:
       altKeyTextDue_ = altKeyPress(event.key.keysym).has_value();
-      // Alt+Enter and F12 belong to the window, never to the game.
-      if (isEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
-        const bool fullscreen = window_.toggleFullscreen();
-        platform_.pacer().redrawWanted();
-        if (fullscreenToggled_) fullscreenToggled_(fullscreen);
-      } else if (event.key.keysym.sym == SDLK_F12) {
-        diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(screen_));
+      if (const auto command = windowCommandFor(event.key.keysym)) {
+        obey(*command);
       } else if (auto key = keyForKeyPress(event.key.keysym)) {
         typed.push_back(std::move(*key));
       }
@@ -100,6 +91,23 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
       platform_.pacer().redrawWanted();
       break;
     default:
+      break;
+  }
+}
+
+void WindowEventLoop::obey(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::Quit:
+      closed_ = true;
+      break;
+    case WindowCommand::ToggleFullscreen: {
+      const bool fullscreen = window_.toggleFullscreen();
+      platform_.pacer().redrawWanted();
+      if (fullscreenToggled_) fullscreenToggled_(fullscreen);
+      break;
+    }
+    case WindowCommand::SavePicture:
+      diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(screen_));
       break;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/clock/frame_timings.h"
 #include "platform/pacing/real_time_loop.h"
+#include "platform/sdl/key_translation.h"
 #include "platform/sdl/window_platform.h"
 #include "services/keys.h"
 #include "services/screen.h"
@@ -35,13 +36,14 @@ class WindowEventLoop final : public RealTimeHost {
   // Takes every event: a window's keys come from a hand on the keyboard, at its pace, and SDL
   // bounds its own queue; the events must be taken for the window to stay alive.
   Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
-  // The window was closed (or a signal asked the program to end).
+  // The window was closed, Ctrl+Q pressed, or a signal asked the program to end.
   bool stopRequested() const override { return closed_; }
   std::optional<Cycles> showDue() override;
   void keyWaitBegins() override;
 
  private:
   void handle(const SDL_Event& event, KeyQueue& typed);
+  void obey(WindowCommand command);
   void waitForEventOrTime(std::optional<Cycles> time);
 
   SdlWindow& window_;

@@ -167,7 +167,8 @@ int playInWindow(const Settings& settings, const Session& session, const Console
   ZeltivorRun run(platform, session.watcher, session.feed, settings.game);
   WindowEventLoop loop(*window, platform, run.screen(), timings ? &*timings : nullptr, diagnostics,
                        settings.fullscreenToggled);
-  // Closed or stopped by a signal, the window and the speaker close on the way out.
+  // Closed, quit with Ctrl+Q or stopped by a signal, the window and the speaker close on the way
+  // out.
   playOnWallClock(run, platform.lead(), loop);
   return signals.exitStatus();
 }

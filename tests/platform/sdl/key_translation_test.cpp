@@ -102,5 +102,37 @@ TEST(AltKeyPress, OnlyAltWithALetterDigitMinusOrEqualsIsOne) {
   EXPECT_EQ(altKeyPress(press(SDLK_F1, KMOD_LALT)), std::nullopt);
 }
 
+struct CommandCase {
+  const char* name;
+  SDL_Keysym keysym;
+  std::optional<WindowCommand> expected;
+};
+
+class WindowKey : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(WindowKey, BelongsToTheWindowOrToTheGame) {
+  EXPECT_EQ(windowCommandFor(GetParam().keysym), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKey,
+    ::testing::Values(
+        CommandCase{"CtrlQQuits", press(SDLK_q, KMOD_LCTRL), WindowCommand::Quit},
+        CommandCase{"RightCtrlShiftQQuits", press(SDLK_q, KMOD_RCTRL | KMOD_LSHIFT),
+                    WindowCommand::Quit},
+        // AltGr+Q types "@" on a German layout, which SDL reports as Ctrl and Alt.
+        CommandCase{"CtrlAltQIsTheLayoutsCharacter",
+                    altPress(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT), std::nullopt},
+        CommandCase{"QAloneIsAKey", press(SDLK_q), std::nullopt},
+        CommandCase{"CtrlWIsAKey", press(SDLK_w, KMOD_LCTRL), std::nullopt},
+        CommandCase{"AltEnterTogglesFullscreen", press(SDLK_RETURN, KMOD_LALT),
+                    WindowCommand::ToggleFullscreen},
+        CommandCase{"AltKeypadEnterTogglesFullscreen", press(SDLK_KP_ENTER, KMOD_RALT),
+                    WindowCommand::ToggleFullscreen},
+        CommandCase{"EnterIsAKey", press(SDLK_RETURN), std::nullopt},
+        CommandCase{"F12SavesThePicture", press(SDLK_F12), WindowCommand::SavePicture},
+        CommandCase{"F11IsNothing", press(SDLK_F11), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zeltivor::sdl

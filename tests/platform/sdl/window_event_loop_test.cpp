@@ -268,5 +268,13 @@ TEST_F(WindowEventLoopTest, AltEnterSwitchesFullscreenAndTellsTheNewState) {
   EXPECT_EQ(diagnostics.str(), "");
 }
 
+TEST_F(WindowKeysTest, CtrlQEndsTheRunAndNeverReachesTheGame) {
+  pushText("5");
+  pushKeyPress(SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL);
+  const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
+  EXPECT_EQ(input.typed, KeyQueue{"5"});
+  EXPECT_TRUE(loop->stopRequested());
+}
+
 }  // namespace
 }  // namespace zeltivor::sdl

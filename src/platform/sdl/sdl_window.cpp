@@ -104,6 +104,19 @@ void SdlWindow::redraw() {
   SDL_RenderPresent(renderer_);
 }
 
+std::optional<PicturePoint> SdlWindow::pictureAt(int windowX, int windowY) const {
+  Size window;
+  Size output;
+  SDL_GetWindowSize(window_, &window.width, &window.height);
+  if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0 ||
+      window.width <= 0 || window.height <= 0) {
+    return std::nullopt;
+  }
+  return picturePointAt(layOutPicture(output, shape_).placement,
+                        windowX * output.width / window.width,
+                        windowY * output.height / window.height);
+}
+
 bool SdlWindow::toggleFullscreen() {
   const auto fullscreen = [this] {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

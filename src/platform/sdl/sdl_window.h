@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -38,6 +39,9 @@ class SdlWindow {
   // The display's refresh period in microseconds.
   int refreshMicroseconds() const;
   std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  // The picture's pixel under this point of the window (in SDL's window coordinates, which a
+  // high-density display draws at a finer scale), or none on the bars beside the picture.
+  std::optional<PicturePoint> pictureAt(int windowX, int windowY) const;
 
  private:
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer, PixelShape shape);

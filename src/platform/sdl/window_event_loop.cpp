@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/clock/wall_clock.h"
+#include "platform/picture/picture_clicks.h"
 #include "platform/picture/picture_folder.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_window.h"
@@ -18,12 +19,12 @@ constexpr Cycles CyclesPerMillisecond = TimerHz / 1000;
 
 }  // namespace
 
-WindowEventLoop::WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
-                                 FrameTimings* timings, std::ostream& diagnostics,
-                                 FullscreenToggled fullscreenToggled)
+WindowEventLoop::WindowEventLoop(SdlWindow& window, WindowPlatform& platform,
+                                 const ZeltivorRun& run, FrameTimings* timings,
+                                 std::ostream& diagnostics, FullscreenToggled fullscreenToggled)
     : window_(window),
       platform_(platform),
-      screen_(screen),
+      run_(run),
       timings_(timings),
       diagnostics_(diagnostics),
       fullscreenToggled_(std::move(fullscreenToggled)) {
@@ -75,6 +76,12 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
         typed.push_back(std::move(*key));
       }
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (const auto point = window_.pictureAt(event.button.x, event.button.y)) {
+        if (auto key = keyForClickAt(*point, run_.state())) typed.push_back(std::move(*key));
+      }
+      break;
     case SDL_TEXTINPUT:
       // The character of an Alt key comes right after its key press and is no key of its own.
       if (std::exchange(altKeyTextDue_, false)) break;
@@ -107,7 +114,7 @@ void WindowEventLoop::obey(WindowCommand command) {
       break;
     }
     case WindowCommand::SavePicture:
-      diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(screen_));
+      diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(run_.screen()));
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "game/zeltivor_run.h"
 #include "platform/clock/frame_timings.h"
 #include "platform/pacing/real_time_loop.h"
 #include "platform/sdl/key_translation.h"
@@ -19,14 +20,15 @@ class SdlWindow;
 
 // The window as the loop on the wall clock sees it, all on one thread: SDL's events read while
 // the loop sleeps, the keys typed handed over, and the game's pictures shown at most once per
-// display refresh. Where F12 saved the picture goes to `diagnostics`.
+// display refresh. A click types the key of what it points at as the game stands; where F12
+// saved the picture goes to `diagnostics`.
 class WindowEventLoop final : public RealTimeHost {
  public:
   using FullscreenToggled = std::function<void(bool fullscreen)>;
 
-  // `screen` is the game's, which F12 saves; `fullscreenToggled`, if any, hears of every
-  // Alt+Enter with the window's new state.
-  WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const Screen& screen,
+  // `run` is the game in the window: its screen is what F12 saves. `fullscreenToggled`, if any,
+  // hears of every Alt+Enter with the window's new state.
+  WindowEventLoop(SdlWindow& window, WindowPlatform& platform, const ZeltivorRun& run,
                   FrameTimings* timings, std::ostream& diagnostics,
                   FullscreenToggled fullscreenToggled = {});
   ~WindowEventLoop() override;
@@ -48,7 +50,7 @@ class WindowEventLoop final : public RealTimeHost {
 
   SdlWindow& window_;
   WindowPlatform& platform_;
-  const Screen& screen_;
+  const ZeltivorRun& run_;
   FrameTimings* timings_;
   std::ostream& diagnostics_;
   FullscreenToggled fullscreenToggled_;

@@ -165,7 +165,7 @@ int playInWindow(const Settings& settings, const Session& session, const Console
                           static_cast<Cycles>(window->refreshMicroseconds()) * TimerHz / 1'000'000,
                           timings ? &*timings : nullptr);
   ZeltivorRun run(platform, session.watcher, session.feed, settings.game);
-  WindowEventLoop loop(*window, platform, run.screen(), timings ? &*timings : nullptr, diagnostics,
+  WindowEventLoop loop(*window, platform, run, timings ? &*timings : nullptr, diagnostics,
                        settings.fullscreenToggled);
   // Closed, quit with Ctrl+Q or stopped by a signal, the window and the speaker close on the way
   // out.

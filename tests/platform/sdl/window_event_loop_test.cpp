@@ -65,6 +65,21 @@ class WindowEventLoopTest : public ::testing::Test {
     press.key.keysym.mod = modifiers;
     push(press);
   }
+  // A click in the window, at a point given as a fraction of its size.
+  void pushClick(double acrossWindow, double downWindow, Uint8 button = SDL_BUTTON_LEFT) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(window->id()), &width, &height);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = window->id();
+    click.button.button = button;
+    click.button.state = SDL_PRESSED;
+    click.button.clicks = 1;
+    click.button.x = static_cast<Sint32>(acrossWindow * (width - 1));
+    click.button.y = static_cast<Sint32>(downWindow * (height - 1));
+    push(click);
+  }
 
   std::unique_ptr<SdlWindow> window;
   std::ostringstream diagnostics;
@@ -121,7 +136,7 @@ TEST_F(WindowEventLoopTest, KeysTypedInTheWindowReachTheGame) {
   WindowPlatform platform(nullptr, Refresh, nullptr);
   KeyTaker game(3);
   ZeltivorRun run(platform, &game);
-  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  WindowEventLoop loop(*window, platform, run, nullptr, diagnostics);
   GuardedHost host(loop);
   playOnWallClock(run, platform.lead(), host);
   EXPECT_FALSE(host.gaveUp);
@@ -133,7 +148,7 @@ TEST_F(WindowEventLoopTest, ClosingTheWindowEndsTheRun) {
   pushQuit();
   WindowPlatform platform(nullptr, Refresh, nullptr);
   ZeltivorRun run(platform);
-  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  WindowEventLoop loop(*window, platform, run, nullptr, diagnostics);
   GuardedHost host(loop);
   playOnWallClock(run, platform.lead(), host);
   EXPECT_FALSE(host.gaveUp);
@@ -152,7 +167,7 @@ TEST_F(WindowEventLoopTest, WhatTheGameThrowsComesOutOfTheLoop) {
   WindowPlatform platform(nullptr, Refresh, nullptr);
   BrokenWatcher broken;
   ZeltivorRun run(platform, &broken);
-  WindowEventLoop loop(*window, platform, run.screen(), nullptr, diagnostics);
+  WindowEventLoop loop(*window, platform, run, nullptr, diagnostics);
   GuardedHost host(loop);
   EXPECT_THROW(playOnWallClock(run, platform.lead(), host), std::runtime_error);
 }
@@ -161,9 +176,10 @@ TEST_F(WindowEventLoopTest, APicturePresentedIsShownWhenItIsDue) {
   std::ostringstream report;
   FrameTimings timings(report);
   WindowPlatform platform(nullptr, Refresh, &timings);
+  ZeltivorRun run(platform);
   Screen screen;
   screen.enterGraphicsMode();
-  WindowEventLoop loop(*window, platform, screen, &timings, diagnostics);
+  WindowEventLoop loop(*window, platform, run, &timings, diagnostics);
   const Cycles due = wallClockNow() + cyclesFromMilliseconds(100);
   platform.present(screen, due);
   EXPECT_EQ(loop.showDue(), due) << "held until it is due";
@@ -213,7 +229,7 @@ class WindowKeysTest : public WindowEventLoopTest {
  protected:
   void SetUp() override {
     WindowEventLoopTest::SetUp();
-    if (window) loop.emplace(*window, platform, screen, nullptr, diagnostics);
+    if (window) loop.emplace(*window, platform, run, nullptr, diagnostics);
   }
   void TearDown() override {
     loop.reset();
@@ -221,7 +237,7 @@ class WindowKeysTest : public WindowEventLoopTest {
   }
 
   WindowPlatform platform{nullptr, Refresh, nullptr};
-  Screen screen;
+  ZeltivorRun run{platform};  // never stepped: at its start, before the first title page
   std::optional<WindowEventLoop> loop;
 };
 
@@ -255,9 +271,9 @@ TEST_F(WindowKeysTest, APictureF12CannotSaveIsReportedAndTheWindowGoesOn) {
 // state, and never reaches the game.
 TEST_F(WindowEventLoopTest, AltEnterSwitchesFullscreenAndTellsTheNewState) {
   WindowPlatform platform(nullptr, Refresh, nullptr);
-  const Screen screen;
+  const ZeltivorRun run(platform);
   std::vector<bool> told;
-  WindowEventLoop loop(*window, platform, screen, nullptr, diagnostics,
+  WindowEventLoop loop(*window, platform, run, nullptr, diagnostics,
                        [&told](bool fullscreen) { told.push_back(fullscreen); });
   pushKeyPress(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
   pushKeyPress(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT);
@@ -274,6 +290,19 @@ TEST_F(WindowKeysTest, CtrlQEndsTheRunAndNeverReachesTheGame) {
   const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
   EXPECT_EQ(input.typed, KeyQueue{"5"});
   EXPECT_TRUE(loop->stopRequested());
+}
+
+// The picture fills the window and is centred in it whatever its size: its middle lies over
+// column 5, its bottom row is the status line.
+TEST_F(WindowKeysTest, ALeftClickTypesTheKeyOfWhatItPointsAt) {
+  pushClick(0.5, 0.5);
+  pushClick(0.5, 1.0);
+  pushClick(0.5, 0.5, SDL_BUTTON_RIGHT);
+  pushClick(0.02, 0.5);  // left of the board
+  const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
+  ASSERT_EQ(run.state(), GameState::GameSetup);
+  EXPECT_EQ(input.typed, (KeyQueue{"5", " "}));
+  EXPECT_FALSE(loop->stopRequested());
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 # Plays zeltivor in a real terminal (tmux) as a person would: types keys, reads the screen as
 # text, plays a whole game to the result and "PLAY AGAIN?", answers N, and checks that the
 # terminal is given back in its normal state. Also: every signal that ends the program, with
-# and without output held by Ctrl+S, SIGHUP, a terminal lost without one, terminal types
-# without an alternate screen or with padding, a terminal too small that is then enlarged or
-# very small, a stop before the first picture, keys the game lacks, a long paste, and F12
-# saving the picture.
+# and without output held by Ctrl+S, Ctrl+S as a key and Ctrl+Q quitting, SIGHUP, a terminal
+# lost without one, terminal types without an alternate screen or with padding, a terminal too
+# small that is then enlarged or very small, a stop before the first picture, keys the game
+# lacks, a long paste, and F12 saving the picture.
 #
 # Usage: terminal-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -213,7 +213,8 @@ wait_until_gone() {
 
 # --- Every way a signal ends the game, each while a title page waits: keys typed (C-...) or a
 # signal sent; "held" first stops the terminal's output with Ctrl+S and lets it flow again only
-# once the game has ended.
+# once the game has ended. The game takes Ctrl+S as a key, so the terminal's flow control is
+# turned back on under it first, from outside, as a terminal that holds its output may have it.
 case_number=0
 while read -r how code held; do
   case_number=$((case_number + 1))
@@ -224,6 +225,7 @@ while read -r how code held; do
   wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
   pid=$(game_pid)
   if [ -n "$held" ]; then
+    stty -F "$(tm display-message -p -t "$session" '#{pane_tty}')" ixon
     tm send-keys -t "$session" C-s
     sleep 0.3
     tm send-keys -t "$session" Escape # a new page to draw into the held output
@@ -258,6 +260,17 @@ TERM 143 held
 HUP 129 held
 QUIT 131 held
 CASES
+
+# --- Ctrl+S and Ctrl+Q are the game's keys, not the terminal's flow control: Ctrl+S turns a
+# title page as any key does, and Ctrl+Q quits at once, the terminal given back as at the end.
+start_game quit-key 80 25
+wait_for_pane 'Z.{7}E.{7}L.{7}T.{7}I.{7}V.{7}O.{7}R' "the first title page"
+tm send-keys -t "$session" C-s
+wait_for_pane 'I.{7}N.{23}T.{7}H.{7}I.{7}S' "the second title page after Ctrl+S"
+tm send-keys -t "$session" C-q
+check_given_back 0
+check_messages
+pass "Ctrl+S is a key of the game, Ctrl+Q quits"
 
 # --- Terminal types: padding markers never shown; without an alternate screen the picture and
 # its colours do not stay behind.

@@ -91,6 +91,18 @@ std::optional<Key> keyFromCharacter(wint_t character) {
   return std::nullopt;
 }
 
+// Ctrl+Q: the player quits.
+constexpr wint_t QuitCharacter = 0x11;
+
+// Ctrl+Q and Ctrl+S reach the game instead of stopping and starting the terminal's output;
+// curses is told, so that it keeps the mode when it takes the terminal back after a suspension.
+void takeFlowControlKeys(int descriptor) {
+  termios modes{};
+  if (tcgetattr(descriptor, &modes) != 0 || (modes.c_iflag & IXON) == 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(descriptor, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 // Where tputs puts what it expands; curses offers no other way to collect it.
 std::string* expanded = nullptr;
 int appendExpanded(int character) {
@@ -216,6 +228,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::FILE* input, std::FILE
   cbreak();  // keys one by one; Ctrl+C still interrupts
   noecho();
   nonl();
+  takeFlowControlKeys(fileno(output));
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(EscapeDelayMs);
   session->keyboard = newpad(1, 1);
   if (session->keyboard == nullptr) {
@@ -236,7 +249,7 @@ CursesTerminal::~CursesTerminal() = default;
 
 bool CursesTerminal::readKeys(KeyQueue& keys, std::size_t most) {
   const std::size_t limit = keys.size() + most;
-  while (keys.size() < limit) {
+  while (keys.size() < limit && !quitRequested_) {
     wint_t character = 0;
     const int result = wget_wch(session_->keyboard, &character);
     if (result == ERR) {
@@ -250,7 +263,7 @@ bool CursesTerminal::readKeys(KeyQueue& keys, std::size_t most) {
       takeCharacter(character, keys);
     }
   }
-  return true;
+  return !quitRequested_;
 }
 
 void CursesTerminal::takeCode(int code, KeyQueue& keys) {
@@ -270,6 +283,12 @@ void CursesTerminal::takeCode(int code, KeyQueue& keys) {
 }
 
 void CursesTerminal::takeCharacter(wint_t character, KeyQueue& keys) {
+  // With Alt too: whatever began before it is left unread with the rest.
+  if (character == QuitCharacter) {
+    quitRequested_ = true;
+    afterEscape_.reset();
+    return;
+  }
   if (!afterEscape_) {
     if (character == 0x1b) {
       afterEscape_.emplace();

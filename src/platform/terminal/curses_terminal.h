@@ -36,8 +36,10 @@ class CursesTerminal {
   // delay has passed without the rest of a key sequence; Escape with a character at once is Alt and
   // that character. The sequence of a key the PC keyboard lacks (Ctrl+Right, Shift+F1 ...) gives
   // none, whether curses knows it or not. F12 is no key of the game: it asks for the picture to
-  // be saved.
+  // be saved. Nor is Ctrl+Q, which quits: reading stops there, false returned.
   bool readKeys(KeyQueue& keys, std::size_t most);
+  // Whether Ctrl+Q was pressed.
+  bool quitRequested() const { return quitRequested_; }
   // How many times F12 was pressed since the last call.
   int takePictureRequests();
 
@@ -71,6 +73,7 @@ class CursesTerminal {
 
   std::unique_ptr<Session> session_;
   int pictureRequests_ = 0;
+  bool quitRequested_ = false;
   // The characters after an Escape that curses gave as a character, while they may still be a
   // sequence; kept from one read to the next.
   std::optional<std::string> afterEscape_;

@@ -46,7 +46,9 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   void stopTones() override;
 
   Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
-  bool stopRequested() const override { return stopSignal_ || terminalLost_; }
+  bool stopRequested() const override {
+    return stopSignal_ || terminalLost_ || terminal_.quitRequested();
+  }
   std::optional<Cycles> showDue() override;
 
   // How far ahead the game may run: as far as the speaker plays behind.

@@ -205,6 +205,21 @@ TEST_F(CursesKeysTest, KeysAreReadNoFasterThanThereIsRoom) {
   }
 }
 
+// Ctrl+Q, alone or with Alt, quits: it is no key, and nothing after it is read.
+TEST_F(CursesKeysTest, CtrlQQuitsAndNothingAfterItIsRead) {
+  for (const std::string quit : {"\x11", "\x1b\x11"}) {
+    SCOPED_TRACE(::testing::PrintToString(quit));
+    CursesTerminal* terminal = open("5" + quit + "7\x1bOA", "xterm-256color");
+    ASSERT_NE(terminal, nullptr);
+    KeyQueue keys;
+    EXPECT_FALSE(terminal->readKeys(keys, KeysHeldAhead));
+    EXPECT_EQ(keys, KeyQueue{"5"});
+    EXPECT_TRUE(terminal->quitRequested());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(CursesKeysTest, KeysWithoutAPcTextAreLeftOut) {
   // F11 has no key text of its own, nor has code page 437 the euro sign.
   EXPECT_EQ(keysFor("\x1b[23~"

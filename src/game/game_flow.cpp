@@ -56,6 +56,7 @@ Task<> GameFlow::run() {
 
 Task<GameState> GameFlow::gameSetup() {
   setUpScreen(machine_.screen(), variables_.images);
+  if (options_.markedCheckers) markChecker(variables_.images.computerChecker);
   machine_.screen().selectPalette(GamePalette);
   loadWeightTable(variables_.weights, machine_.data());
   co_await showTitlePages(machine_, variables_.letterIndex);

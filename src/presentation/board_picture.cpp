@@ -15,6 +15,12 @@ constexpr int FillSeedX = 32;
 constexpr int FillSeedY = 21;
 constexpr int ComputerFill = 2;
 constexpr int HumanFill = 3;
+// Where the checker's centre lies in its image.
+constexpr int ImageCentreX = 22;
+constexpr int ImageCentreY = 11;
+// The mark's half axes, in doubled pixels (5.5 and 4.5): 11 pixels wide and 9 high.
+constexpr int MarkHalfWidthDoubled = 11;
+constexpr int MarkHalfHeightDoubled = 9;
 
 void drawRing(Screen& screen, int centreX, int centreY) {
   screen.drawEllipse(centreX, centreY, RingRadius, RingColour, 0.0f, RingAspect);
@@ -50,6 +56,17 @@ void setUpScreen(Screen& screen, CheckerImages& images) {
   screen.clearScreen();
   drawHoles(screen);
   printColumnLabels(screen);
+}
+
+void markChecker(ImageStore& image) {
+  constexpr int Bound = MarkHalfWidthDoubled * MarkHalfHeightDoubled;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int across = 2 * (x - ImageCentreX) * MarkHalfHeightDoubled;
+      const int down = 2 * (y - ImageCentreY) * MarkHalfWidthDoubled;
+      if (across * across + down * down <= Bound * Bound) image.setPixel(x, y, 0);
+    }
+  }
 }
 
 void printColumnLabels(Screen& screen) {

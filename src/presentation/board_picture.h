@@ -26,4 +26,9 @@ void setUpScreen(Screen& screen, CheckerImages& images);
 // The column labels at row 25, column 6; the cursor stays after them.
 void printColumnLabels(Screen& screen);
 
+// Clears an oval hole in the middle of a checker image, so that its checkers are told from the
+// others by their shape and not by colour alone. The hole is large enough to leave whole black
+// blocks of 4 x 4 pixels, which an 80-column terminal's half blocks show, at every resting row.
+void markChecker(ImageStore& image);
+
 }  // namespace zeltivor

@@ -60,13 +60,13 @@ struct PlayedRun {
 
 // The turn loop on a machine of its own with the built-in weights, stepped on virtual time
 // until its keys run out: the headless trace of the run, and every variable as it ended.
-PlayedRun play(const std::string& keys) {
+PlayedRun play(const std::string& keys, GameOptions options = {}) {
   std::ostringstream trace;
   headless::HeadlessPlatform platform({&trace, std::nullopt});
   headless::ScriptFeed script(
       headless::typedAhead(std::get<std::vector<Key>>(headless::parseKeyScript(keys))));
   Machine machine(platform, builtInWeightLines(), &platform, &script);
-  GameFlow flow(machine, {});
+  GameFlow flow(machine, options);
   Task<> game = flow.run();
   machine.start(game.handle());
   testing::stepOnVirtualTime(machine, {});
@@ -243,6 +243,19 @@ TEST(GameFlowTest, AnyOtherReplayAnswerClearsTheScreenAndEnds) {
     EXPECT_EQ(run.screen.rowText(1), "");
     EXPECT_EQ(run.screen.rowText(25), "");
   }
+}
+
+// After a replay too: the images are made anew at every game start.
+TEST(GameFlowTest, MarkedCheckersMarkTheComputersImageAndLeaveThePlayersAlone) {
+  const std::string replayed = TitleKeys + "y12345678" + "y" + TitleKeys;
+  const PlayedRun plain = play(replayed);
+  const PlayedRun marked = play(replayed, {.markedCheckers = true});
+  ImageStore expected = plain.variables.images.computerChecker;
+  markChecker(expected);
+  EXPECT_NE(expected, plain.variables.images.computerChecker);
+  EXPECT_EQ(marked.variables.images.computerChecker, expected);
+  EXPECT_EQ(marked.variables.images.humanChecker, plain.variables.images.humanChecker);
+  EXPECT_EQ(marked.trace, plain.trace) << "the game itself is the same";
 }
 
 TEST(GameFlowTest, ReplaySetsUpAgainWithTheSameWeightsAndTheRandomSequenceGoesOn) {

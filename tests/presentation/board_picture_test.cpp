@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace zeltivor {
 namespace {
@@ -120,6 +122,37 @@ TEST(SetUpScreenTest, AReplaySetsUpTheSamePictureAndImagesOverAPlayedScreen) {
   EXPECT_EQ(second.humanChecker, first.humanChecker);
   EXPECT_EQ(second.computerChecker, first.computerChecker);
   EXPECT_EQ(screen.palette(), 0);  // the mode was on already: nothing changes it
+}
+
+TEST(MarkedCheckerTest, IsTheCheckerWithAnOvalHoleInTheMiddleOfItsFill) {
+  Screen screen;
+  CheckerImages images;
+  setUpScreen(screen, images);
+  ImageStore marked = images.computerChecker;
+  markChecker(marked);
+  const ImageStore& plain = images.computerChecker;
+  int left = 41, right = -1, top = 29, bottom = -1, cleared = 0;
+  for (int y = 0; y < 29; ++y) {
+    for (int x = 0; x < 41; ++x) {
+      if (marked.pixel(x, y) == plain.pixel(x, y)) continue;
+      EXPECT_EQ(plain.pixel(x, y), 2) << x << "," << y << ": only the fill is cleared";
+      EXPECT_EQ(marked.pixel(x, y), 0) << x << "," << y;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      ++cleared;
+    }
+  }
+  // 11 x 9 around the centre (22, 11), its corners rounded off.
+  EXPECT_EQ(left, 17);
+  EXPECT_EQ(right, 27);
+  EXPECT_EQ(top, 7);
+  EXPECT_EQ(bottom, 15);
+  EXPECT_GT(cleared, 11 * 9 * 3 / 4);
+  EXPECT_LT(cleared, 11 * 9);
+  // Fill stays all round it, so that it reads as a checker with a hole.
+  for (const auto& [x, y] : {std::pair{22, 5}, {22, 17}, {12, 11}, {32, 11}}) {
+    EXPECT_EQ(marked.pixel(x, y), 2) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -209,5 +209,40 @@ TEST(RenderCellsTest, ACheckerAtRestFillsItsHoleAndNoOther) {
   }
 }
 
+// The half blocks of an 80 x 25 terminal stand for 4 x 4 pixels, and a checker rests at a
+// different height in each row: the mark must still leave a whole black block in every row.
+TEST(RenderCellsTest, AMarkedCheckerShowsItsHoleAtEveryRestingRow) {
+  Screen screen;
+  CheckerImages images;
+  setUpScreen(screen, images);
+  screen.selectPalette(2);
+  ImageStore marked = images.computerChecker;
+  markChecker(marked);
+  const int column = 5;
+  const auto blackHalvesInside = [&](int row) {
+    const CellGrid grid = renderAt80x25(screen);
+    int black = 0;
+    for (int dy = -4; dy <= 4; dy += 4) {
+      for (int dx = -4; dx <= 4; dx += 4) {
+        black += halfShowing(grid, holeCentreX(column) + dx, holeCentreY(row) + dy) == Black;
+      }
+    }
+    return black;
+  };
+  for (int row = 1; row <= 8; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    const int x = holeCentreX(column) - 22;
+    const int y = holeCentreY(row) - 11;
+    screen.xorImage(x, y, images.computerChecker);
+    EXPECT_EQ(blackHalvesInside(row), 0) << "unmarked";
+    screen.xorImage(x, y, images.computerChecker);
+    screen.xorImage(x, y, marked);
+    EXPECT_GE(blackHalvesInside(row), 1) << "marked";
+    EXPECT_EQ(halfShowing(renderAt80x25(screen), holeCentreX(column) - 12, holeCentreY(row)), Red)
+        << "the fill beside the hole";
+    screen.xorImage(x, y, marked);
+  }
+}
+
 }  // namespace
 }  // namespace zeltivor::terminal

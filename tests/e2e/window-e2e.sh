@@ -201,6 +201,47 @@ wait_for_picture "$work/expected-alt.png" 10 "the game after F12, aaaa, Alt+N, A
 kill "$game_pid"
 expect_exit 3 143 "SIGTERM"
 
+step "the mouse in fullscreen: the bars take no click, the status line answers, a column plays; Ctrl+Q quits"
+# Four spaces turn the title pages and one lets the player begin, as clicks on the status line
+# do; the board's column 4 is clicked, then the label of column 6 at the player's next turn.
+for keys in '     4' '     46'; do
+  "$zeltivor" --headless --keys "$keys" --screenshot "$work/clicked.png" >/dev/null ||
+    fail "headless run of '$keys' failed"
+  convert "$work/clicked.png" -sample 400% -background black -gravity center -extent 1280x1024 \
+    "$work/expected-clicked-${#keys}.png"
+done
+convert "$work/title.png" -sample 400% -background black -gravity center -extent 1280x1024 \
+  "$work/expected-title-fullscreen.png"
+convert "$work/title-other-palette.png" -sample 400% -background black -gravity center \
+  -extent 1280x1024 "$work/expected-title-fullscreen-other-palette.png"
+start_window --mute --square-pixels --fullscreen
+fullscreen() { [[ $(window_size) == 1280x1024 ]]; }
+wait_for 5 fullscreen || fail "--fullscreen gave a window of $(window_size)"
+# The picture's pixel (x, y) is four times enlarged below a bar of 112 rows.
+click_picture() {
+  xdotool mousemove --window "$window" $((4 * $1 + 2)) $((112 + 4 * $2 + 2)) click 1 ||
+    fail "xdotool could not click"
+}
+click_window() { xdotool mousemove --window "$window" "$1" "$2" click 1 || fail "xdotool could not click"; }
+shows_first_title_page() {
+  capture "$work/window.png" && { same_picture "$work/expected-title-fullscreen.png" "$work/window.png" ||
+    same_picture "$work/expected-title-fullscreen-other-palette.png" "$work/window.png"; }
+}
+wait_for 10 shows_first_title_page || fail "the first title page did not show in fullscreen"
+click_window 640 50
+click_window 640 1000
+click_picture 300 100 # beside the board
+click_window 640 50 # and the bars again, after the picture had the pointer
+sleep 0.5
+shows_first_title_page || fail "a click on the bars or beside the board turned the first title page"
+for ((answer = 1; answer <= 5; ++answer)); do click_picture 5 196; done
+click_picture 138 104
+wait_for_picture "$work/expected-clicked-6.png" 15 "the game after clicks on the status line and column 4"
+click_picture 203 196
+wait_for_picture "$work/expected-clicked-7.png" 15 "the game after a click on the label of column 6"
+xdotool key ctrl+q || fail "xdotool could not type"
+expect_exit 3 0 "Ctrl+Q"
+
 step "by default the monitor's 4:3, smoothed only in the last fraction; --fullscreen"
 # Three times enlarged with sharp edges, then stretched from 600 to 720 rows with linear
 # smoothing: every colour within a tenth of that. Plain nearest-neighbour rows would not be.

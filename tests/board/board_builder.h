@@ -47,4 +47,18 @@ inline Board boardFromColumns(const std::array<std::string_view, BoardColumns>& 
   return board;
 }
 
+// A reset board filled to the heights given with a pattern that never makes four in a row:
+// pairs of columns alternating by row, so no line holds more than two alike.
+inline Board patternBoard(const ColumnHeights& heights) {
+  Board board;
+  board.resetBoard();
+  for (int column = 1; column <= BoardColumns; ++column) {
+    for (int row = 1; row <= heights[column - 1]; ++row) {
+      board.placeChecker(column,
+                         ((column - 1) / 2 + (row - 1)) % 2 == 0 ? HumanPiece : ComputerPiece);
+    }
+  }
+  return board;
+}
+
 }  // namespace zeltivor::testing

@@ -18,6 +18,7 @@ namespace {
 
 using testing::boardFromColumns;
 using testing::boardWith;
+using testing::patternBoard;
 using testing::Placement;
 
 constexpr char X = HumanPiece;
@@ -55,24 +56,6 @@ RandomGenerator generatorWhoseNextDrawIs(float value) {
   }
   ADD_FAILURE() << "no state gives " << value;
   return generator;
-}
-
-// Piece at (column, row) of a pattern that fills the board without any four in a row:
-// pairs of columns, alternating by row, so no line holds more than two alike.
-char patternPiece(int column, int row) {
-  return ((column - 1) / 2 + (row - 1)) % 2 == 0 ? X : O;
-}
-
-// The pattern board with column c filled to heights[c - 1].
-Board patternBoard(const ColumnHeights& heights) {
-  Board board;
-  board.resetBoard();
-  for (int column = 1; column <= BoardColumns; ++column) {
-    for (int row = 1; row <= heights[column - 1]; ++row) {
-      board.placeChecker(column, patternPiece(column, row));
-    }
-  }
-  return board;
 }
 
 void expectScores(const ChoiceReport& report, const Scores& expected) {

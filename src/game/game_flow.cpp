@@ -4,6 +4,7 @@
 
 #include "board/line_scan.h"
 #include "opponent/computer_move.h"
+#include "opponent/strong_move.h"
 #include "presentation/drop_animation.h"
 #include "presentation/title_pages.h"
 #include "services/numbers.h"
@@ -95,7 +96,7 @@ Task<GameState> GameFlow::humanTurn() {
 Task<GameState> GameFlow::computerTurn() {
   Board& board = variables_.board;
   // Row 25 keeps what it showed while the computer thinks.
-  variables_.moveColumn = chooseComputerColumn(board, variables_.weights, machine_.random());
+  variables_.moveColumn = chooseColumn();
   if (variables_.moveColumn == 0) co_return announceOnStatusLine(12, "T I E  G A M E ...");
   Screen& screen = machine_.screen();
   screen.clearStatusLine();
@@ -107,6 +108,12 @@ Task<GameState> GameFlow::computerTurn() {
     co_return announceOnStatusLine(6, "C O M P U T E R   W I N S !!!");
   }
   co_return GameState::HumanTurn;
+}
+
+int GameFlow::chooseColumn() {
+  const Board& board = variables_.board;
+  if (options_.opponent == Opponent::Strong) return chooseStrongColumn(board, ComputerPiece);
+  return chooseComputerColumn(board, variables_.weights, machine_.random());
 }
 
 Task<GameState> GameFlow::replayQuestion() {

@@ -54,6 +54,8 @@ class GameFlow {
   Task<GameState> replayQuestion();
   void shutdown();
 
+  // The computer's column, by the opponent the options name; 0 when every column is full.
+  int chooseColumn();
   GameState announceOnStatusLine(int column, std::string_view text);
   // Shows the move just placed falling and tells whether it completes four.
   Task<bool> dropCompletesFour(char piece);

@@ -10,6 +10,7 @@
 
 #include "game/zeltivor_run.h"
 #include "opponent/computer_move.h"
+#include "opponent/strong_move.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "support/recording_platform.h"
@@ -278,10 +279,11 @@ TEST(GameFlowTest, ReplaySetsUpAgainWithTheSameWeightsAndTheRandomSequenceGoesOn
   EXPECT_NE(run.randomState, 9123534u);  // three draws from a fresh start
 }
 
-// Replays the moves of a traced game on a board of its own and asks the computer's choice,
+// Replays the moves of a traced game on a board of its own and asks the opponent's choice,
 // with one generator carried through the game, for every computer turn.
-void expectTheComputerPlaysWhatItsRulesDictate(const std::string& answerAndMoves) {
-  const PlayedRun run = play(TitleKeys + answerAndMoves);
+void expectTheComputerPlaysWhatItsRulesDictate(const std::string& answerAndMoves,
+                                               Opponent opponent = Opponent::Classic) {
+  const PlayedRun run = play(TitleKeys + answerAndMoves, {opponent});
   const std::vector<std::string> announced = run.announcements();
   WeightTable weights;
   DataReader data(builtInWeightLines());
@@ -293,7 +295,9 @@ void expectTheComputerPlaysWhatItsRulesDictate(const std::string& answerAndMoves
   bool computerToMove = answerAndMoves[0] == 'n';
   while (nextAnnouncement < announced.size()) {
     if (computerToMove) {
-      const int expected = chooseComputerColumn(board, weights, random);
+      const int expected = opponent == Opponent::Strong
+                               ? chooseStrongColumn(board, ComputerPiece)
+                               : chooseComputerColumn(board, weights, random);
       ASSERT_EQ(announced[nextAnnouncement], picks(expected))
           << "computer move " << nextAnnouncement + 1;
       board.placeChecker(expected, ComputerPiece);
@@ -314,6 +318,20 @@ TEST(GameFlowTest, WholeGamesGiveTheComputersColumnsThatItsRulesDictate) {
                                   HumanWinsGame, std::string("y12345678")}) {
     SCOPED_TRACE(game);
     expectTheComputerPlaysWhatItsRulesDictate(game);
+  }
+}
+
+// The searching opponent chooses the columns; the game around it is the game's own, and it
+// leaves the random sequence where it was.
+TEST(GameFlowTest, TheStrongOpponentPlaysTheSearchsColumnsAndDrawsNoRandomNumber) {
+  for (const std::string& game :
+       {std::string("y123456781"), std::string("n123"), std::string("n111")}) {
+    SCOPED_TRACE(game);
+    expectTheComputerPlaysWhatItsRulesDictate(game, Opponent::Strong);
+    const PlayedRun run = play(TitleKeys + game, {Opponent::Strong});
+    EXPECT_TRUE(run.has(ComputerWins));
+    EXPECT_EQ(run.state, GameState::ReplayQuestion);
+    EXPECT_EQ(run.randomState, RandomGenerator::StartState);
   }
 }
 

@@ -63,12 +63,12 @@ cmp -s "$statistics" "$work/statistics.before" || fail "a headless run or a repl
 # A kept setting shapes the run; an option wins for its run only; a damaged line is named.
 printf '# mine\nopponent = strong\nvolume = loud\n' >"$settings"
 cp "$settings" "$work/settings.before"
-text "$win"
+text "$win"  # against strong the player's moves lose
 grep -qx "zeltivor: $settings:3: volume is a whole number from 0 to 100, not 'loud'; the default is used" \
   "$work/said" || fail "the damaged line was not named: $(cat "$work/said")"
 [ "$(grep -c '' "$work/said")" -eq 1 ] || fail "more than one line for one damaged line: $(cat "$work/said")"
 text "$win" --opponent classic
-stats_are $'classic: 3 wins, 1 loss, 1 tie\nstrong: 1 win, 1 loss, 0 ties'
+stats_are $'classic: 3 wins, 1 loss, 1 tie\nstrong: 0 wins, 2 losses, 0 ties'
 cmp -s "$settings" "$work/settings.before" || fail "reading the settings changed them"
 
 # A damaged statistics file is named, left byte for byte, and the game not counted.

@@ -177,8 +177,9 @@ TEST_F(StatisticsFileTest, EveryGameARunFinishesIsCountedAgainstItsOpponent) {
   const Run runs[] = {
       {"abcdy73471866654254164361373712216488n", Opponent::Classic},  // a tie
       {"abcdy86268776584745433371432222111186n", Opponent::Classic},  // the computer wins
-      // The player wins, then the computer; then a game left unfinished.
-      {"abcdy772117854151226yabcdn12345678123456781234567812345678yabcdy1234", Opponent::Strong},
+      {"abcdy772117854151226n", Opponent::Classic},                   // the player wins
+      // The computer wins; then a game left unfinished.
+      {"abcdn123yabcdy1234", Opponent::Strong},
   };
   for (const Run& run : runs) {
     std::ostringstream out, said;
@@ -192,7 +193,7 @@ TEST_F(StatisticsFileTest, EveryGameARunFinishesIsCountedAgainstItsOpponent) {
   const auto read = readStatistics(path);
   ASSERT_TRUE(std::holds_alternative<Statistics>(read));
   EXPECT_EQ(std::get<Statistics>(read),
-            (Statistics{{"classic", {0, 1, 1}}, {"strong", {1, 1, 0}}}));
+            (Statistics{{"classic", {1, 1, 1}}, {"strong", {0, 1, 0}}}));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ void checkPlayback(const GameRecord& game) {
   PacedReplay keys(replay, 0);
   zeltivor::Settings settings;
   settings.trace = true;
+  settings.game.opponent = game.opponent;  // as the program replays a record
   const int code = headless::playHeadless(settings, {&watchers, &keys}, {trace, errors});
   require(code == 0, "a replay ended with an error");
   if (replay.faithful()) {

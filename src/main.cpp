@@ -96,6 +96,9 @@ int playWith(const Settings& settings, const Console& console) {
     }
     replay = std::move(std::get<zeltivor::records::GameRecord>(loaded));
   }
+  // A replay plays against the opponent of its record, whatever the command line asks.
+  Settings run = settings;
+  if (replay) run.game.opponent = replay->opponent;
   // On virtual time a replay's keys come at once; elsewhere at a pace that can be followed.
   const zeltivor::Cycles replayPause = settings.frontEnd == zeltivor::FrontEndChoice::Headless
                                            ? 0
@@ -119,7 +122,7 @@ int playWith(const Settings& settings, const Console& console) {
   watchers.add(recorded.watcher);
   if (announcer) watchers.add(&*announcer);
   if (statistics) watchers.add(statistics->watcher());
-  const int status = play(settings, {&watchers, recorded.feed}, console);
+  const int status = play(run, {&watchers, recorded.feed}, console);
   // A replay that went other than its record is a failure however the run ended.
   if (status == zeltivor::ExitStatus::Ended && records.replayStrayed()) {
     return zeltivor::ExitStatus::Failed;

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "game/game_flow.h"
+#include "game/game_options.h"
 
 namespace zeltivor {
 
@@ -17,6 +18,8 @@ class GameView {
   virtual const Board& board() const = 0;
   // The random generator's state: where the sequence stands.
   virtual std::uint32_t randomState() const = 0;
+  // Who plays the computer's side.
+  virtual Opponent opponent() const = 0;
 };
 
 }  // namespace zeltivor

@@ -53,6 +53,7 @@ class ZeltivorRun final : public GameView {
   GameState state() const override { return flow_.state(); }
   const Board& board() const override { return flow_.variables().board; }
   std::uint32_t randomState() const override { return machine_.random().state(); }
+  Opponent opponent() const override { return flow_.options().opponent; }
 
  private:
   // The wait, with the run's end noted if it has come.

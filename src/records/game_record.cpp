@@ -52,14 +52,16 @@ std::optional<Value> valueNamed(const std::array<std::pair<Value, std::string_vi
   return std::nullopt;
 }
 
-// Each tag's name and how its value goes into the record; an error message for a bad value.
+// Each tag's name, how its value goes into the record (an error message for a bad value), and
+// whether every game has it: one that records written before it lack has a default instead.
 struct TagRule {
   std::string_view name;
   std::optional<std::string> (*apply)(GameRecord& game, std::string_view value);
+  bool required = true;
 };
 
 constexpr std::size_t ProgramTag = 0;
-const std::array<TagRule, 5> TagRules{{
+const std::array<TagRule, 6> TagRules{{
     {"Program",
      [](GameRecord& game, std::string_view value) -> std::optional<std::string> {
        game.program = value;
@@ -96,6 +98,14 @@ const std::array<TagRule, 5> TagRules{{
        game.result = *outcome;
        return std::nullopt;
      }},
+    {"Opponent",
+     [](GameRecord& game, std::string_view value) -> std::optional<std::string> {
+       const auto opponent = opponentNamed(value);
+       if (!opponent) return "Opponent is 'classic' or 'strong'";
+       game.opponent = *opponent;
+       return std::nullopt;
+     },
+     false},
 }};
 
 std::string_view trimmed(std::string_view text) {
@@ -278,7 +288,8 @@ class RecordReader::Parser {
 
   std::optional<std::string> missingTag() const {
     for (std::size_t i = 0; i < TagRules.size(); ++i) {
-      if (!tagsSeen_[i]) return "the game has no " + std::string(TagRules[i].name) + " tag";
+      if (TagRules[i].required && !tagsSeen_[i])
+        return "the game has no " + std::string(TagRules[i].name) + " tag";
     }
     return std::nullopt;
   }
@@ -352,6 +363,7 @@ std::string formatRecord(const GameRecord& record) {
   };
   tag("Program", record.program);
   tag("Date", record.date);
+  tag("Opponent", opponentName(record.opponent));
   tag("FirstMover", sideName(record.firstMover));
   tag("RandomState", std::to_string(record.randomState));
   tag("Result", nameOf(OutcomeNames, record.result));

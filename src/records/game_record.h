@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "game/game_options.h"
+
 namespace zeltivor::records {
 
 enum class Side { Human, Computer };
@@ -22,6 +24,7 @@ struct GameRecord {
   std::uint32_t randomState = 0;  // the random generator's state when the game began
   std::vector<int> columns;       // every move, both sides in turn, the first mover's first
   Outcome result = Outcome::Tie;
+  Opponent opponent = Opponent::Classic;  // who played the computer's side
 
   friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };

@@ -7,7 +7,8 @@ GameRecorder::GameRecorder(std::string program, Today today, Finished finished)
 
 void GameRecorder::keyWaitIn(GameState state) {
   if (state == GameState::FirstMoverQuestion) {
-    game_ = GameRecord{program_, today_(), Side::Human, game().randomState(), {}, Outcome::Tie};
+    game_ = GameRecord{program_, today_(),     Side::Human,      game().randomState(),
+                       {},       Outcome::Tie, game().opponent()};
   } else if (state == GameState::ReplayQuestion && game_) {
     game_->result = outcomeOf(game().board(), game_->columns.back());
     finished_(*game_);

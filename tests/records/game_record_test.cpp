@@ -61,6 +61,7 @@ TEST(RecordFormatTest, WritesTagPairsThenNumberedMovesThenTheResult) {
   EXPECT_EQ(formatRecord(humanWinsInSeven()),
             "[Program \"zeltivor 1.0.0\"]\n"
             "[Date \"2026-12-20\"]\n"
+            "[Opponent \"classic\"]\n"
             "[FirstMover \"human\"]\n"
             "[RandomState \"5\"]\n"
             "[Result \"human-wins\"]\n"
@@ -86,10 +87,13 @@ TEST(RecordFormatTest, GamesReadBackAsWritten) {
                           {1, 1, 2, 2, 3, 3, 4}, Outcome::ComputerWins};
   GameRecord lastMoverSecond{
       "x", "", Side::Human, 123456, {1, 2, 1, 2, 1, 2, 8, 2}, Outcome::ComputerWins};
+  GameRecord againstStrong = computerWins;
+  againstStrong.opponent = Opponent::Strong;
   const std::vector<std::vector<GameRecord>> files{
       {humanWinsInSeven()},
       {tieOfSixtyFourMoves()},
-      {computerWins, humanWinsInSeven(), lastMoverSecond, tieOfSixtyFourMoves()},
+      {againstStrong},
+      {computerWins, humanWinsInSeven(), againstStrong, lastMoverSecond, tieOfSixtyFourMoves()},
   };
   for (const auto& games : files) {
     std::string text;
@@ -109,6 +113,20 @@ TEST(RecordFormatTest, ReadsMovesSpreadOverLinesAndSpacesAsAPersonMightWriteThem
 TEST(RecordFormatTest, AByteOrderMarkBeginningTheFileIsNoPartOfTheFirstTag) {
   EXPECT_EQ(gamesOf("\xef\xbb\xbf" + formatRecord(humanWinsInSeven())),
             std::vector<GameRecord>{humanWinsInSeven()});
+}
+
+// Records written before the opponent could be chosen have no Opponent tag: the game's own.
+TEST(RecordFormatTest, AGameWithoutAnOpponentTagWasPlayedByTheClassicOpponent) {
+  const std::string withoutOpponent =
+      "[Program \"p\"]\n[Date \"d\"]\n[FirstMover \"human\"]\n[RandomState \"5\"]\n"
+      "[Result \"human-wins\"]\n\n1. 4 1 2. 4 2 3. 4 3 4. 4 human-wins\n";
+  const std::string strong = formatRecord(GameRecord{
+      "p", "d", Side::Human, 5, {4, 1, 4, 2, 4, 3, 4}, Outcome::HumanWins, Opponent::Strong});
+  ASSERT_NE(strong.find("[Opponent \"strong\"]\n"), std::string::npos) << strong;
+  const auto games = gamesOf(withoutOpponent + "\n" + strong);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0].opponent, Opponent::Classic);
+  EXPECT_EQ(games[1].opponent, Opponent::Strong);
 }
 
 struct Damage {
@@ -136,6 +154,10 @@ TEST(RecordFormatTest, DamagedRecordsNameTheLineAtFault) {
       {"[RandomState \"\"]\n", 1, "RandomState"},
       {"[RandomState \"12abc\"]\n", 1, "RandomState"},
       {"[Result \"1-0\"]\n", 1, "Result is"},
+      {"[Opponent \"grandmaster\"]\n", 1, "Opponent is 'classic' or 'strong'"},
+      {"[Opponent \"Strong\"]\n", 1, "Opponent is 'classic' or 'strong'"},
+      {"[Program \"p\"]\n[Opponent \"strong\"]\n[Opponent \"strong\"]\n", 3,
+       "a second Opponent tag"},
       {Tags, 6, "ends inside a game"},
       {Tags + "1. 4 1 2. 4\n", 7, "ends inside a game"},
       {Tags + "1. 4 9 tie\n", 7, "'9' is not a column from 1 to 8"},
@@ -204,41 +226,41 @@ void expectEntries(const DamagedFile& file) {
 }
 
 TEST(RecordFormatTest, ReadingGoesOnAfterADamagedGameWithTheGameAfterIt) {
-  const std::string game = formatRecord(humanWinsInSeven());  // 8 lines, the moves on line 7
+  const std::string game = formatRecord(humanWinsInSeven());  // 9 lines, the moves on line 8
   const std::string cutInMoves = game.substr(0, game.find(" 3. 4 3"));
   const std::string cutInTags = game.substr(0, game.find("[FirstMover"));
   const std::string wrongColumn = Tags + "1. 4 9 tie\n\n";  // the column on line 7
   const std::vector<DamagedFile> files{
       {"a column out of range",
        game + wrongColumn + game,
-       {AGame, {15, "'9' is not a column"}, AGame}},
+       {AGame, {16, "'9' is not a column"}, AGame}},
       {"a game cut short in its moves, the next appended at once",
        game + cutInMoves + "\n" + game,
-       {AGame, {16, "a new game begins here"}, AGame}},
+       {AGame, {18, "a new game begins here"}, AGame}},
       {"a game cut short in its tags, the next appended at once",
        cutInTags + game,
-       {{3, "a new game begins here"}, AGame}},
+       {{4, "a new game begins here"}, AGame}},
       {"a bad tag: the rest of that game is skipped",
        game + "[FirstMover \"nobody\"]\n" + Tags.substr(Tags.find("[RandomState")) +
            "1. 4 tie\n\n" + game,
-       {AGame, {9, "FirstMover is"}, AGame}},
+       {AGame, {10, "FirstMover is"}, AGame}},
       {"a line too long",
        game + Tags + std::string(MaxRecordLineLength + 5, '4') + "\n\n" + game,
-       {AGame, {15, "a line longer than"}, AGame}},
+       {AGame, {16, "a line longer than"}, AGame}},
       {"a NUL byte",
        game + Tags + std::string("1. 4\0 1 tie\n\n", 13) + game,
-       {AGame, {15, "NUL"}, AGame}},
+       {AGame, {16, "NUL"}, AGame}},
       {"text between games",
        game + "hello\nworld\n\n" + game,
-       {AGame, {9, "expected a tag"}, AGame}},
-      {"the file cut short", game + game + cutInMoves, {AGame, AGame, {23, "ends inside a game"}}},
+       {AGame, {10, "expected a tag"}, AGame}},
+      {"the file cut short", game + game + cutInMoves, {AGame, AGame, {26, "ends inside a game"}}},
       {"a game that never ends",
        game + Tags + "1. 4 1\n" + std::string(300, '\n') + game,
-       {AGame, {MaxRecordGameLines + 9, "past 256 lines"}, AGame}},
+       {AGame, {MaxRecordGameLines + 10, "past 256 lines"}, AGame}},
       // Appended after a missing line break, two games share a line: neither can be read.
       {"two games on one line",
        game.substr(0, game.size() - 2) + game + game,
-       {{7, "'human-wins[Program' is not a column"}, {13, "no Program tag"}, AGame}},
+       {{8, "'human-wins[Program' is not a column"}, {15, "no Program tag"}, AGame}},
   };
   for (const DamagedFile& file : files) expectEntries(file);
 }

@@ -74,6 +74,7 @@ class TitlePageGame final : public GameView {
   GameState state() const override { return GameState::GameSetup; }
   const Board& board() const override { return board_; }
   std::uint32_t randomState() const override { return RandomGenerator::StartState; }
+  Opponent opponent() const override { return Opponent::Classic; }
 
  private:
   Board board_;

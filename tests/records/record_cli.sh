@@ -40,12 +40,12 @@ cmp -s "$work/replayed3" "$work/typed3" || fail "game 3's replay differs from th
 
 # Faults: one line, exit 2 for the record and the command line, 1 for a replay gone astray.
 printf '[Event "Casual game"]\n\n1. e4 e5 1-0\n' >"$work/chess.pgn"
-head -n 7 "$work/games.txt" >"$work/cut.txt"
+head -n 8 "$work/games.txt" >"$work/cut.txt"
 sed 's/^1\. 7 7 /1. 7 9 /' "$work/games.txt" >"$work/bad-column.txt"
 sed '0,/^1\. 7 7 /s//1. 7 3 /' "$work/games.txt" >"$work/other-reply.txt"
 expect 2 "chess.pgn:1: unknown tag 'Event'" "$program" --headless --replay "$work/chess.pgn"
-expect 2 "cut.txt:7: the file ends inside a game" "$program" --headless --replay "$work/cut.txt"
-expect 2 "bad-column.txt:7: '9' is not a column" "$program" --headless --replay "$work/bad-column.txt"
+expect 2 "cut.txt:8: the file ends inside a game" "$program" --headless --replay "$work/cut.txt"
+expect 2 "bad-column.txt:8: '9' is not a column" "$program" --headless --replay "$work/bad-column.txt"
 expect 2 "cannot read .*/missing" "$program" --headless --replay "$work/missing"
 expect 2 "holds 3 games, not a game 4" "$program" --headless --replay "$work/games.txt" --game 4
 expect 2 "--game needs a game number" "$program" --headless --replay "$work/games.txt" --game x
@@ -56,13 +56,13 @@ expect 1 "move 2: the computer plays column 7, the record has column 3" \
 
 # A damaged game is told and skipped on the way to an intact one, and refused when asked for.
 sed 's/^1\. 5 1 /1. 5 9 /' "$work/games.txt" >"$work/damaged.txt"
-expect 0 "damaged.txt:16: '9' is not a column from 1 to 8 \(game 2, skipped\)" \
+expect 0 "damaged.txt:18: '9' is not a column from 1 to 8 \(game 2, skipped\)" \
   "$program" --headless --replay "$work/damaged.txt" --game 3
-expect 2 "damaged.txt:16: '9' is not a column" \
+expect 2 "damaged.txt:18: '9' is not a column" \
   "$program" --headless --replay "$work/damaged.txt" --game 2
 # A game cut short by a failed write of an earlier version, and a game appended after it.
-{ head -n 12 "$work/games.txt"; tail -n +10 "$work/games.txt"; } >"$work/fragment.txt"
-expect 0 "fragment.txt:13: a new game begins here" \
+{ head -n 13 "$work/games.txt"; tail -n +11 "$work/games.txt"; } >"$work/fragment.txt"
+expect 0 "fragment.txt:14: a new game begins here" \
   "$program" --headless --replay "$work/fragment.txt" --game 3 --trace
 "$program" --headless --replay "$work/fragment.txt" --game 4 --trace >"$work/replayed-after" 2>/dev/null
 cmp -s "$work/replayed-after" "$work/replayed3" || fail "the game after a fragment differs"
@@ -81,12 +81,12 @@ printf '[\e]0;owned\a \"x\"]\n' >"$work/escapes.txt"
 expect 2 "escapes.txt:1: unknown tag '\\\\x1b\]0;owned\\\\x07'" \
   "$program" --headless --replay "$work/escapes.txt"
 sed 's/^1\. 7 7 /1. 7 7\x1b[2J /' "$work/games.txt" >"$work/escaped-move.txt"
-expect 2 "escaped-move.txt:7: '7\\\\x1b\[2J' is not a column" \
+expect 2 "escaped-move.txt:8: '7\\\\x1b\[2J' is not a column" \
   "$program" --headless --replay "$work/escaped-move.txt"
 expect 2 "cannot read .*/no\\\\x1b\[2Jfile: No such file" \
   "$program" --headless --replay "$work/no"$'\e'"[2Jfile"
 cp "$work/damaged.txt" "$work/dam"$'\e'"[2Jaged.txt"
-expect 0 "/dam\\\\x1b\[2Jaged.txt:16: .*skipped" \
+expect 0 "/dam\\\\x1b\[2Jaged.txt:18: .*skipped" \
   "$program" --headless --replay "$work/dam"$'\e'"[2Jaged.txt" --game 3
 expect 3 "cannot write the game record to .*/no\\\\x07where/games.txt" \
   "$program" --headless --keys "$one_game" --record "$work/no"$'\a'"where/games.txt"
@@ -127,6 +127,29 @@ cmp -s "$work/replayed4" "$work/replayed" || fail "the game after a missing line
 "$program" --headless --replay "$work/bom.txt" --trace >"$work/replayed-bom" ||
   fail "a file that begins with a byte-order mark does not replay"
 cmp -s "$work/replayed-bom" "$work/replayed" || fail "the replay after a byte-order mark differs"
+
+# A game against the strong opponent names it, and its replay plays against it whatever the
+# command line says: the trace is that of the same keys typed against it.
+"$program" --headless --opponent strong --keys '    y1234567812345678123n' \
+  --record "$work/strong.txt" >/dev/null || fail "recording against strong exited $?"
+grep -qx '\[Opponent "strong"\]' "$work/strong.txt" || fail "the record does not name strong"
+grep -qx '\[Opponent "classic"\]' "$work/games.txt" || fail "a record does not name classic"
+# The human moved first: every other column of the moves is the human's.
+human=$(sed -n '/^1\. /,/^$/p' "$work/strong.txt" | tr ' ' '\n' | grep -x '[1-8]' | awk 'NR % 2 == 1' |
+  tr -d '\n')
+"$program" --headless --opponent strong --keys "    y${human}n" --trace >"$work/typed-strong"
+for opponent in strong classic; do
+  "$program" --headless --opponent "$opponent" --replay "$work/strong.txt" --trace \
+    >"$work/replayed-strong" || fail "the strong game's replay exited $? with --opponent $opponent"
+  cmp -s "$work/replayed-strong" "$work/typed-strong" ||
+    fail "the strong game's replay with --opponent $opponent differs from the typed game's"
+done
+sed 's/^\[Opponent "strong"\]$/[Opponent "classic"]/' "$work/strong.txt" >"$work/as-classic.txt"
+expect 1 "the computer plays column [1-8], the record has column" \
+  "$program" --headless --replay "$work/as-classic.txt"
+sed 's/^\[Opponent "strong"\]$/[Opponent "deep-blue"]/' "$work/strong.txt" >"$work/unknown.txt"
+expect 2 "unknown.txt:3: Opponent is 'classic' or 'strong'" \
+  "$program" --headless --replay "$work/unknown.txt"
 
 [ "$failures" -eq 0 ] && echo "records and replays as expected"
 exit "$failures"

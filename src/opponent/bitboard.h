@@ -29,6 +29,16 @@ constexpr int columnOfLowestCell(CellSet cells) {
   return std::countr_zero(cells) / BoardRows + 1;
 }
 
+// The cells above any of `cells` in their columns.
+constexpr CellSet cellsAbove(CellSet cells) {
+  // Each shift is masked to keep the bits in their column: the low rows it would fill come from
+  // the column before.
+  cells |= (cells << 1) & ~BottomRow;
+  cells |= (cells << 2) & ~(BottomRow * 0x03);
+  cells |= (cells << 4) & ~(BottomRow * 0x0f);
+  return (cells << 1) & ~BottomRow;
+}
+
 // The empty cells where one more checker of `pieces` would stand in a line of four or more.
 CellSet winningCells(CellSet pieces, CellSet occupied);
 

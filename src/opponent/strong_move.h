@@ -10,7 +10,7 @@ namespace zeltivor {
 // How many positions one move of the strong player may search. A count rather than a clock, so
 // that a game, its trace and its replay come out the same on any machine under any load; the
 // count is chosen so that a move takes well under 50 ms on one core (see the benchmark).
-inline constexpr std::int64_t StrongNodeBudget = 200000;
+inline constexpr std::int64_t StrongNodeBudget = 100000;
 
 // What one choice found, for tests and tools: the chosen move's value to the player (see
 // WinScore; none when the move was the only one that does not lose at once), the depth of the

@@ -29,11 +29,15 @@ int centrality(CellSet pieces) {
   return value;
 }
 
-// The first player to move gains by threats in odd rows, the second by threats in even rows:
-// as the board fills in turn, those are the cells each can make the other fill beneath.
-int threatValue(CellSet wins, bool firstPlayer) {
+// As the board fills in turn, the first player can make the second fill the cell beneath a
+// threat in an odd row, and the second player beneath one in an even row: those threats tend to
+// win in the end. A threat above the other side's threat in its column counts little, as the
+// lower one comes first.
+int threatValue(CellSet wins, CellSet otherWins, bool firstPlayer) {
   const CellSet favoured = firstPlayer ? OddRows : ~OddRows;
-  return 3 * std::popcount(wins & favoured) + std::popcount(wins & ~favoured);
+  const CellSet live = wins & ~cellsAbove(otherWins);
+  return 6 * std::popcount(live & favoured) + 2 * std::popcount(live & ~favoured) +
+         std::popcount(wins & ~live);
 }
 
 // The playable cells in the order to search them: `firstColumn`'s, then the moves that leave the
@@ -85,9 +89,9 @@ Outlook outlookOf(const Position& position) {
 
 int evaluate(const Position& position, const Outlook& outlook) {
   const bool moverFirst = position.checkers() % 2 == 0;
-  const int threats =
-      threatValue(outlook.moverWins, moverFirst) - threatValue(outlook.opponentWins, !moverFirst);
-  return 16 * threats + centrality(position.mover()) - centrality(position.opponent());
+  const int threats = threatValue(outlook.moverWins, outlook.opponentWins, moverFirst) -
+                      threatValue(outlook.opponentWins, outlook.moverWins, !moverFirst);
+  return 8 * threats + centrality(position.mover()) - centrality(position.opponent());
 }
 
 int centremostColumn(CellSet cells) {

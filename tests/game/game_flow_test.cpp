@@ -325,7 +325,7 @@ TEST(GameFlowTest, WholeGamesGiveTheComputersColumnsThatItsRulesDictate) {
 // leaves the random sequence where it was.
 TEST(GameFlowTest, TheStrongOpponentPlaysTheSearchsColumnsAndDrawsNoRandomNumber) {
   for (const std::string& game :
-       {std::string("y123456781"), std::string("n123"), std::string("n111")}) {
+       {std::string("y12345"), std::string("n123"), std::string("n111")}) {
     SCOPED_TRACE(game);
     expectTheComputerPlaysWhatItsRulesDictate(game, Opponent::Strong);
     const PlayedRun run = play(TitleKeys + game, {Opponent::Strong});

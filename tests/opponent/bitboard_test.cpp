@@ -81,6 +81,22 @@ TEST(BitboardAgainstTheLineScan, PlayingAMoveIsPlacingTheChecker) {
   }
 }
 
+TEST(BitboardTest, CellsAboveAreThoseHigherInTheSameColumn) {
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 1000; ++i) {
+    // Sparse sets as well as dense ones.
+    const CellSet cells = i % 2 == 0 ? random() : random() & random() & random();
+    CellSet above = 0;
+    for (int column = 1; column <= BoardColumns; ++column) {
+      for (int row = 1; row <= BoardRows; ++row) {
+        if ((cells & cellOf(column, row)) == 0) continue;
+        for (int higher = row + 1; higher <= BoardRows; ++higher) above |= cellOf(column, higher);
+      }
+    }
+    EXPECT_EQ(cellsAbove(cells), above) << std::hex << cells;
+  }
+}
+
 // Lines that end at the board's edges: a step past the top row must not reach the next column.
 TEST(BitboardTest, LinesDoNotWrapAroundTheBoardsEdges) {
   // Rows 6 to 8 of column 1 and row 1 of column 2 follow each other as bits, not on the board.

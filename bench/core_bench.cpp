@@ -1,4 +1,5 @@
-// The opponent's hot paths: one line scan, and a whole choice on boards of every stage.
+// The opponents' hot paths: one line scan, and a whole choice of each opponent on boards of
+// every stage.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -6,6 +7,7 @@
 
 #include "board/line_scan.h"
 #include "opponent/computer_move.h"
+#include "opponent/strong_move.h"
 #include "opponent/weight_table.h"
 
 namespace zeltivor {
@@ -71,6 +73,39 @@ void computerChoice(benchmark::State& state, const Board& board) {
 BENCHMARK_CAPTURE(computerChoice, empty, Empty);
 BENCHMARK_CAPTURE(computerChoice, mid_game, MidGame);
 BENCHMARK_CAPTURE(computerChoice, nearly_full, NearlyFull);
+
+// One move of each opponent on the same boards: openings and middle games, the prefixes of a
+// real 64-move tie, whoever is to move playing. The classic choice is the fair reference.
+constexpr std::string_view TiedGame =
+    "7738457812846566655743235444166543336511317737711222221265488888";
+
+Board openingOrMiddleGame(int moves) {
+  return boardAfterMoves(TiedGame.substr(0, static_cast<std::size_t>(moves)));
+}
+
+char pieceToMove(int moves) {
+  return moves % 2 == 0 ? HumanPiece : ComputerPiece;
+}
+
+void strongMove(benchmark::State& state) {
+  const int moves = static_cast<int>(state.range(0));
+  const Board board = openingOrMiddleGame(moves);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(chooseStrongColumn(board, pieceToMove(moves)));
+  }
+}
+
+void classicMove(benchmark::State& state) {
+  const Board board = openingOrMiddleGame(static_cast<int>(state.range(0)));
+  computerChoice(state, board);
+}
+
+void boardsOfEveryStage(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("moves");
+  for (const int moves : {0, 1, 2, 4, 7, 10, 16, 20, 24, 30, 36, 44}) benchmark->Arg(moves);
+}
+BENCHMARK(strongMove)->Apply(boardsOfEveryStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(classicMove)->Apply(boardsOfEveryStage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeltivor

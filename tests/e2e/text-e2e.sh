@@ -83,30 +83,37 @@ check_plain_lines() {
 
 # A whole game the player wins: the computer's replies follow from the keys alone.
 moves=772117854151226
-labels='^1   2   3   4   5   6   7   8$'
+legend='^Zeltivor in text mode\. X is yours, O the computer.s\.'
 
 start_game game
-wait_for_line '^ZELTIVOR A GAME OF SKILL BY DORV KESTLIM$' 0
-for key in a b c; do type_key "$key" 'HIT ANY KEY TO CONTINUE'; done
-type_key d '^DO YOU WANT TO GO FIRST\? \(Y/N\)$'
-type_key y "$labels"
-# F1, an arrow and 9 name no column: the labels are written again, and nothing else is told.
+wait_for_line '^Zeltivor\. A game of skill, by Dorv Kestlim\. Press any key to continue\.$' 0
+for key in a b c; do type_key "$key" '^.*Press any key to continue\.$'; done
+type_key d '^Do you want to go first\? Yes or no\.$'
+# The player's turn begins in silence: the column labels are not told. F1 tells the board,
+# an arrow and 9 name no column; each brings one line and nothing else.
+tm send-keys -t "$session" y
 for key in F1 Up 9; do
+  [ "$key" = F1 ] && pattern='^Column 1: empty\. Column 2: empty\. .* Column 8: empty\.$' ||
+    pattern='^Press 1 to 8\.$'
   from=$(lines_told)
-  type_key "$key" "$labels"
+  type_key "$key" "$pattern"
   sleep 0.3
   [ "$(tail -n +"$((from + 1))" "$work/$session.out" | grep -c '')" -eq 1 ] ||
-    fail "$key brought more than the labels"
+    fail "$key brought more than one line"
 done
-pass "title pages, the question, and keys that name no column"
+pass "the legend, the title pages, the question, F1 and keys that name no column, in words"
 for ((i = 0; i < ${#moves} - 1; i++)); do
-  type_key "${moves:i:1}" '^COMPUTER PICKS COLUMN'
+  type_key "${moves:i:1}" '^Computer picks column [1-8]\.$'
 done
-type_key "${moves: -1}" '^PLAY AGAIN\?$'
-grep -qx 'Y O U  W I N !!!' "$work/game.out" || fail "no result told"
-grep -qx '\. \. \. \. \. \. \. \.' "$work/game.out" || fail "no board rows"
-grep -qx 'O O X O O O O X' "$work/game.out" || fail "the last bottom row is not as the game left it"
-pass "a whole game, a board after every move, the result and the question"
+type_key "${moves: -1}" '^You win! Play again\? Yes or no\.$'
+[ "$(grep -cE "$legend" "$work/game.out")" -eq 1 ] && head -n 1 "$work/game.out" | grep -qE "$legend" ||
+  fail "the legend is not told once, first"
+grep -qx 'You play column 6\.' "$work/game.out" || fail "the player's own move is not told"
+grep -qx 'Row 1: 1 X, 2 X, 3 O, 4 X, 5 X, 6 X, 7 X, 8 O\.' "$work/game.out" ||
+  fail "the last bottom row is not told as the game left it"
+grep -qE '[1-8]   [1-8]|[.XO] [.XO] [.XO]|Y O U' "$work/game.out" &&
+  fail "column labels, letter rows or spelled-out results told"
+pass "a whole game in $(lines_told) lines: the moves, the board when it changed, the result and the question"
 tm send-keys -t "$session" n
 check_given_back 0
 check_plain_lines "$work/game.out"
@@ -128,8 +135,9 @@ pass "--record in text mode writes the record a headless run writes"
 # Input that ends early ends the run at the next key wait, with exit 0.
 session=short
 printf 'ab' | timeout 20 "$game" --text --mute >"$work/short.out" || fail "exit $? for input cut short"
-[ "$(tail -n 1 "$work/short.out")" = "HIT ANY KEY TO CONTINUE" ] || fail "did not stop at the third page"
-[ "$(grep -c 'HIT ANY KEY' "$work/short.out")" -eq 3 ] || fail "not three title pages told"
+[ "$(tail -n 1 "$work/short.out")" = "to make a straight line. Press any key to continue." ] ||
+  fail "did not stop at the third page"
+[ "$(grep -c 'Press any key' "$work/short.out")" -eq 3 ] || fail "not three title pages told"
 pass "input cut short ends the run at the next key wait"
 
 # Input faster than the game is read as the game takes it: `yes y` (no column) goes on without
@@ -157,7 +165,7 @@ wait "$pid" || code=$?
 pass "an endless pipe of keys: $peak kB at most, SIGTERM ends it with 143"
 session=yes-4
 { yes 4 || true; } | timeout -s KILL 30 "$game" --text --mute >"$work/yes-4.out" || fail "exit $? for yes 4"
-grep -qx 'PLAY AGAIN?' "$work/yes-4.out" || fail "yes 4 did not play to the end of a game"
+grep -q 'Play again? Yes or no\.$' "$work/yes-4.out" || fail "yes 4 did not play to the end of a game"
 pass "an endless pipe of 4s plays a game to its end and exits 0"
 
 # A recorded game played back in the terminal at its watchable pace tells the same lines as the
@@ -177,7 +185,7 @@ pass "a replay needs no input: it plays to its end with standard input at its en
 
 # Ctrl+C gives the terminal back.
 start_game interrupt
-wait_for_line 'HIT ANY KEY TO CONTINUE' 0
+wait_for_line 'Press any key to continue' 0
 tm send-keys -t "$session" C-c
 check_given_back 130
 echo "text mode end-to-end: all passed"

@@ -1,79 +1,47 @@
 #include "platform/text/text_narrator.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "game/game_view.h"
-#include "presentation/title_pages.h"
 #include "services/platform.h"
-#include "services/screen.h"
 
 namespace zeltivor::text {
 
-namespace {
-
-constexpr int TopRow = 1;
-
-int checkersOn(const Board& board) {
-  int count = 0;
-  for (int column = 1; column <= BoardColumns; ++column) count += board.columnHeight(column);
-  return count;
-}
-
-char cellMark(char cell) {
-  if (cell == HumanPiece) return 'O';
-  if (cell == ComputerPiece) return 'X';
-  return '.';
-}
-
-}  // namespace
-
 std::string boardLines(const Board& board) {
-  std::string lines = "1 2 3 4 5 6 7 8\n";
-  for (int row = BoardRows; row >= 1; --row) {
+  std::string lines;
+  for (int row = 1; row <= BoardRows; ++row) {
+    std::string cells;
     for (int column = 1; column <= BoardColumns; ++column) {
-      lines += cellMark(board.cellAt(column, row));
-      lines += column < BoardColumns ? ' ' : '\n';
+      const char cell = board.cellAt(column, row);
+      if (cell != HumanPiece && cell != ComputerPiece) continue;
+      cells += (cells.empty() ? " " : ", ") + std::to_string(column) + ' ' + cell;
     }
+    if (!cells.empty()) lines += "Row " + std::to_string(row) + ":" + cells + ".\n";
   }
   return lines;
 }
 
+TextNarrator::TextNarrator(std::ostream& out)
+    : out_(out), announcer_([this](const std::string& announcement) { line(announcement); }) {}
+
+void TextNarrator::attach(const GameView& game) {
+  game_ = &game;
+  announcer_.attach(game);
+}
+
 void TextNarrator::keyWaitBegins(const Screen& screen) {
-  // A title page is told before its prompt, once all its letters are in their holes.
-  if (game_->state() == GameState::GameSetup) {
-    if (const std::string words = titlePageWords(screen); !words.empty()) line(words);
-  }
-  tellSettledRows();
-  tellBoardIfMoved();
+  // The board before what is asked, so that the question is the last thing heard.
+  tellBoardIfChanged();
+  announcer_.keyWaitBegins(screen);
 }
 
-void TextNarrator::textRowChanged(int row, const Screen& screen) {
-  if (row != TopRow && row != StatusLineRow) return;
-  if (!unsettled_.contains(row)) tellSettledRows();
-  tellBoardIfMoved();
-  unsettled_[row] = screen.rowWords(row);
-}
-
-void TextNarrator::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {
-  tellSettledRows();
-}
-
-void TextNarrator::programEnds(const Screen& /*screen*/) {
-  tellSettledRows();
-}
-
-void TextNarrator::tellSettledRows() {
-  for (const auto& [row, text] : unsettled_) {
-    if (!text.empty()) line(text);
-  }
-  unsettled_.clear();
-}
-
-void TextNarrator::tellBoardIfMoved() {
-  const Board& board = game_->board();
-  const int checkers = checkersOn(board);
-  if (checkers > checkersTold_) write(boardLines(board));
-  checkersTold_ = checkers;
+void TextNarrator::tellBoardIfChanged() {
+  std::string lines = boardLines(game_->board());
+  if (lines == boardTold_) return;
+  // A new game's empty board goes without saying.
+  if (!lines.empty()) write(lines);
+  boardTold_ = std::move(lines);
 }
 
 void TextNarrator::line(const std::string& text) {
@@ -83,6 +51,8 @@ void TextNarrator::line(const std::string& text) {
 void TextNarrator::write(const std::string& text) {
   if (!writeError_) {
     errno = 0;
+    if (!legendTold_) out_ << NarratorLegend << '\n';
+    legendTold_ = true;
     out_ << text << std::flush;
     if (out_) return;
     writeError_ = errno;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_run.h"
@@ -26,66 +29,117 @@ std::vector<std::string> narrated(const std::string& keys) {
 }
 
 const std::vector<std::string> TitlePages{
-    "ZELTIVOR A GAME OF SKILL BY DORV KESTLIM",
-    "HIT ANY KEY TO CONTINUE",
-    "IN THIS GAME YOU ARE TRYING TO JOIN FOUR CHECKERS",
-    "HIT ANY KEY TO CONTINUE",
-    "TO MAKE A STRAIGHT LINE",
-    "HIT ANY KEY TO CONTINUE",
-    "HIT ANY KEY TO CONTINUE",
+    std::string(NarratorLegend),
+    "Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.",
+    "In this game you are trying to join four checkers Press any key to continue.",
+    "to make a straight line. Press any key to continue.",
+    "Press any key to continue.",
 };
 
-TEST(TextNarratorTest, TellsTitlesQuestionsMovesAndBoardsLineByLine) {
-  // The computer opens in column 4; the player's 9 names no column, then column 4.
+std::vector<std::string> after(const std::vector<std::string>& told, std::size_t from) {
+  return {told.begin() + static_cast<std::ptrdiff_t>(std::min(from, told.size())), told.end()};
+}
+
+TEST(TextNarratorTest, TellsTheLegendTitlesQuestionsMovesAndTheBoardInWords) {
+  // The computer opens in column 4; the player's 9 names no column, then column 4; the
+  // computer answers in column 5.
   const auto told = narrated("abcdn94");
   std::vector<std::string> expected = TitlePages;
   const std::vector<std::string> game{
-      "DO YOU WANT TO GO FIRST? (Y/N)",
-      "COMPUTER PICKS COLUMN  4",
-      "1 2 3 4 5 6 7 8",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . X . . . .",
-      "1   2   3   4   5   6   7   8",
-      "1   2   3   4   5   6   7   8",  // written again: the 9 was no column
-      "1 2 3 4 5 6 7 8",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . . . . . .",
-      ". . . O . . . .",
-      ". . . X . . . .",
+      "Do you want to go first? Yes or no.",
+      "Computer picks column 4.",
+      "Row 1: 4 O.",
+      "Press 1 to 8.",
+      "You play column 4.",
+      "Computer picks column 5.",
+      "Row 1: 4 O, 5 O.",
+      "Row 2: 4 X.",
   };
   expected.insert(expected.end(), game.begin(), game.end());
-  // The computer's reply follows; the run ends at the next key wait.
-  ASSERT_GE(told.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(told.begin(), told.begin() + expected.size()), expected);
+  EXPECT_EQ(told, expected);
 }
 
-TEST(TextNarratorTest, TellsTheResultAndTheQuestionAfterIt) {
-  const auto told = narrated("abcdy772117854151226n");
-  ASSERT_GE(told.size(), 2u);
-  EXPECT_EQ(told[told.size() - 2], "Y O U  W I N !!!");
-  EXPECT_EQ(told.back(), "PLAY AGAIN?");
+// Keys that leave the board as it was: no board again, only what the key means.
+TEST(TextNarratorTest, KeysThatPlayNoMoveTellNoBoard) {
+  const std::string opening = "abcdn";  // the computer in 4, the player's turn
+  const std::size_t before = narrated(opening).size();
+  struct Case {
+    std::string keys;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases{
+      {"9", {"Press 1 to 8."}},
+      {"{UP}", {"Press 1 to 8."}},
+      {"{F1}",
+       {"Column 1: empty. Column 2: empty. Column 3: empty. Column 4: computer's. Column 5: "
+        "empty. Column 6: empty. Column 7: empty. Column 8: empty."}},
+  };
+  for (const Case& key : cases) {
+    EXPECT_EQ(after(narrated(opening + key.keys), before), key.told) << key.keys;
+  }
 }
 
-TEST(TextNarratorTest, BoardLinesPutTheTopRowFirst) {
-  Board board;
-  board.resetBoard();
-  board.placeChecker(1, HumanPiece);
-  board.placeChecker(1, ComputerPiece);
-  board.placeChecker(8, ComputerPiece);
-  const std::string lines = boardLines(board);
-  EXPECT_TRUE(lines.starts_with("1 2 3 4 5 6 7 8\n. . . . . . . .\n")) << lines;
-  EXPECT_TRUE(lines.ends_with("X . . . . . . .\nO . . . . . . X\n")) << lines;
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 9);
+TEST(TextNarratorTest, AFullColumnIsToldAndTheBoardIsNot) {
+  // Column 7 fills up, the computer answering in it now and then.
+  const std::string filled = "abcdy777877784";
+  const auto full = narrated(filled);
+  ASSERT_TRUE(full.back().starts_with("Row 8: 7 ")) << full.back();
+  EXPECT_EQ(after(narrated(filled + "7"), full.size()),
+            std::vector<std::string>{"Column 7 is full."});
+}
+
+TEST(TextNarratorTest, TheBoardComesBeforeTheResultAndTheQuestion) {
+  const auto told = narrated("abcdy772117854151226");
+  const auto lastMove = std::find(told.rbegin(), told.rend(), "You play column 6.");
+  ASSERT_NE(lastMove, told.rend());
+  ASSERT_GE(lastMove - told.rbegin(), 2);
+  // Between the winning move and the result, the board alone, with the winning checker.
+  EXPECT_TRUE(std::all_of(told.rbegin() + 1, lastMove,
+                          [](const std::string& line) { return line.starts_with("Row "); }));
+  // The four in a row, 4 to 7, with the game's own letter for the player.
+  EXPECT_EQ(*(lastMove - 1), "Row 1: 1 X, 2 X, 3 O, 4 X, 5 X, 6 X, 7 X, 8 O.");
+  EXPECT_EQ(told.back(), "You win! Play again? Yes or no.");
+}
+
+TEST(TextNarratorTest, ANewGameTellsItsTitlesAgainButNotTheLegendNorItsEmptyBoard) {
+  const std::string game = "abcdy772117854151226";
+  const std::size_t first = narrated(game).size();
+  const auto told = after(narrated(game + "yabcd"), first);
+  std::vector<std::string> expected(TitlePages.begin() + 1, TitlePages.end());
+  expected.push_back("Do you want to go first? Yes or no.");
+  EXPECT_EQ(told, expected);
+}
+
+TEST(TextNarratorTest, BoardLinesNameTheColumnsOfEachRowFromTheBottom) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, char>> drops;  // column, piece
+    std::string lines;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}, ""},
+      {"one of each", {{4, HumanPiece}, {5, ComputerPiece}}, "Row 1: 4 X, 5 O.\n"},
+      {"a gap between rows",
+       {{1, HumanPiece}, {1, ComputerPiece}, {8, ComputerPiece}},
+       "Row 1: 1 X, 8 O.\nRow 2: 1 O.\n"},
+      {"a full column",
+       {{3, HumanPiece},
+        {3, HumanPiece},
+        {3, ComputerPiece},
+        {3, HumanPiece},
+        {3, ComputerPiece},
+        {3, ComputerPiece},
+        {3, HumanPiece},
+        {3, ComputerPiece}},
+       "Row 1: 3 X.\nRow 2: 3 X.\nRow 3: 3 O.\nRow 4: 3 X.\nRow 5: 3 O.\nRow 6: 3 O.\n"
+       "Row 7: 3 X.\nRow 8: 3 O.\n"},
+  };
+  for (const Case& test : cases) {
+    Board board;
+    board.resetBoard();
+    for (const auto& [column, piece] : test.drops) board.placeChecker(column, piece);
+    EXPECT_EQ(boardLines(board), test.lines) << test.name;
+  }
 }
 
 // Standard output on a full disk: every write refused, as write() refuses it.

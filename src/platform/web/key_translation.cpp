@@ -27,7 +27,6 @@ std::optional<Key> controlKey(std::string_view name) {
   if (name == "Enter") return KeyText::Enter;
   if (name == "Escape") return KeyText::Escape;
   if (name == "Backspace") return KeyText::Backspace;
-  if (name == "Tab") return KeyText::Tab;
   for (const auto& [keyName, scanCode] : ScanCodesByName) {
     if (keyName == name) return extendedKey(scanCode);
   }
@@ -49,7 +48,10 @@ std::optional<Key> altKey(std::string_view code) {
 }  // namespace
 
 std::optional<Key> keyForKeyPress(const KeyPress& press) {
-  if (press.meta) return std::nullopt;
+  // Tab moves the focus through the page, as on any page, so that a keyboard can reach the
+  // page's controls and leave it. The game loses nothing: it takes Tab only as a key that names
+  // no column or as any key, which every other key is too.
+  if (press.meta || press.key == "Tab") return std::nullopt;
   if (auto key = controlKey(press.key)) return key;
   if (press.alt && !press.ctrl) return altKey(press.code);
   // A key that types a character names it; the names of other keys are longer.

@@ -17,8 +17,8 @@ struct KeyPress {
   bool meta = false;
 };
 
-// The key the game hears for a press, or none for a press that belongs to the browser (F11,
-// the system's shortcuts) or types nothing (Shift alone).
+// The key the game hears for a press, or none for a press that belongs to the browser (Tab,
+// F11, the system's shortcuts) or types nothing (Shift alone).
 std::optional<Key> keyForKeyPress(const KeyPress& press);
 
 }  // namespace zeltivor::web

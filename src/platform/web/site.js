@@ -1,7 +1,7 @@
 'use strict';
 // The page around the game: steps it when it asks to be, paints the picture it hands over,
-// sounds its tones through the speaker worklet and speaks its text rows. zeltivor.js calls in
-// through Module.page.
+// sounds its tones through the speaker worklet and gives a screen reader what the game says.
+// zeltivor.js calls in through Module.page.
 (function () {
   const PictureWidth = 320;
   const PictureHeight = 200;
@@ -180,7 +180,17 @@
     },
   };
 
-  const spokenRows = { 1: document.getElementById('row-1'), 25: document.getElementById('row-25') };
+  // Each announcement is added in an element of its own: one said twice in a row is heard
+  // twice, and two that come in one step (a move and the reply the game ran ahead to) are both
+  // heard. The oldest go, unannounced.
+  const spoken = document.getElementById('spoken');
+  const AnnouncementsKept = 3;
+  function say(text) {
+    const announcement = document.createElement('p');
+    announcement.textContent = text;
+    spoken.append(announcement);
+    while (spoken.childElementCount > AnnouncementsKept) spoken.firstElementChild.remove();
+  }
 
   let stepTimer = null;
 
@@ -208,9 +218,7 @@
       status.keyWaits += 1;
       canvas.dispatchEvent(new CustomEvent('zeltivor-keywait', { detail: status.keyWaits }));
     },
-    textRow(row, text) {
-      if (spokenRows[row].textContent !== text) spokenRows[row].textContent = text;
-    },
+    say,
     tone(start, frequencyHz, duration) {
       if (speaker.muted) return;
       speaker.keepRunning((start + duration) * 1000 / TimerHz);
@@ -265,6 +273,17 @@
     }
   }
 
+  // Keys that a control with the focus uses are its own: a button's Enter and Space, every key
+  // of a field or a list. Tab is never the game's (zeltivor.wasm leaves it to the browser).
+  function keyOfControl(event) {
+    const control = event.target.closest?.('button, input, select, textarea, a[href]');
+    if (!control) return false;
+    return control.tagName !== 'BUTTON' || event.key === 'Enter' || event.key === ' ';
+  }
+  // On the window, so as to come before the game's key handler on the document.
+  window.addEventListener('keydown', (event) => {
+    if (keyOfControl(event)) event.stopPropagation();
+  }, { capture: true });
   // The first key or tap may start sound; the game's own key handler takes the key itself.
   document.addEventListener('keydown', () => { noteKey(); speaker.keepRunning(0); }, { capture: true });
   document.addEventListener('visibilitychange', () => {
@@ -278,32 +297,44 @@
     const pictureX = Math.floor((event.clientX - bounds.left) * PictureWidth / bounds.width);
     if (window.Module._zeltivor_click) window.Module._zeltivor_click(pictureX);
   });
+  function touchKey(button) {
+    noteKey();
+    speaker.keepRunning(0);
+    typeCharacter(button.dataset.key);
+  }
   for (const button of document.querySelectorAll('#touch-keys button')) {
+    // At the touch itself, not at its click a moment later; and without taking the focus.
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      noteKey();
-      speaker.keepRunning(0);
-      typeCharacter(button.dataset.key);
+      touchKey(button);
+    });
+    // Enter or Space on the focused key: a click with no pointer.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) touchKey(button);
     });
   }
-  const mute = document.getElementById('mute');
-  function showMuted() {
-    mute.setAttribute('aria-pressed', String(speaker.muted));
-    mute.textContent = speaker.muted ? 'Sound' : 'Mute';
+  // A button clicked with the pointer gives the keys back to the game, where a player with a
+  // mouse goes on; pressed with Enter or Space (a click with no pointer) it keeps the focus,
+  // where a keyboard player is.
+  function giveBackAfterPointer(click) {
+    if (click.detail > 0) canvas.focus();
   }
+  const mute = document.getElementById('mute');
+  // A toggle keeps its name; whether it is pressed is its state.
+  function showMuted() { mute.setAttribute('aria-pressed', String(speaker.muted)); }
   speaker.muted = chosen.muted;
   showMuted();
-  mute.addEventListener('click', () => {
+  mute.addEventListener('click', (event) => {
     speaker.muted = !speaker.muted;
     if (speaker.muted) page.stopTones();
     writeStored(Stored.mute, String(speaker.muted));
     showMuted();
-    canvas.focus();
+    giveBackAfterPointer(event);
   });
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  document.getElementById('fullscreen').addEventListener('click', (event) => {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
-    canvas.focus();
+    giveBackAfterPointer(event);
   });
   // The opponent and the marks are the game's own options: a change starts the program afresh,
   // from its title page, once the player agrees to give up a game on the board.
@@ -343,11 +374,9 @@
     control.addEventListener('change', changeGameOptions);
     control.addEventListener('pointerdown', () => { choiceByPointer = true; });
   }
-  // Keys typed into the page's own controls are theirs, not the game's.
+  // A choice made with keys keeps the focus (the keys themselves are the control's).
   window.addEventListener('keydown', (event) => {
-    if (event.target !== opponentChoice && event.target !== markChoice) return;
-    choiceByPointer = false;
-    event.stopPropagation();
+    if (event.target === opponentChoice || event.target === markChoice) choiceByPointer = false;
   }, { capture: true });
 
   const statisticsList = document.getElementById('statistics');
@@ -364,11 +393,6 @@
   }
   showStatistics();
   fitCanvas();
-
-  // Buttons never keep the focus: Enter and Space belong to the game.
-  for (const button of document.querySelectorAll('button')) {
-    button.addEventListener('focus', () => canvas.focus());
-  }
   canvas.focus();
 
   // Sound and offline play are set up once the game shows, as either would hold it back. The

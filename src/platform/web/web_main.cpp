@@ -9,6 +9,7 @@
 #include "game/zeltivor_run.h"
 #include "platform/pacing/wall_clock_stepper.h"
 #include "platform/picture/picture_clicks.h"
+#include "platform/speech/spoken_announcer.h"
 #include "platform/web/key_translation.h"
 #include "platform/web/web_platform.h"
 #include "records/game_recorder.h"
@@ -24,6 +25,8 @@ EM_JS(void, pageRunStarted, (const char* opponent, bool markedCheckers),
 // A game is over: "win", "loss" or "tie" for the player, against that opponent.
 EM_JS(void, pageGameFinished, (const char* opponent, const char* result),
       { Module.page.gameFinished(UTF8ToString(opponent), UTF8ToString(result)); });
+// What a screen reader is to say, in the words that --speak says it.
+EM_JS(void, pageSay, (const char* announcement), { Module.page.say(UTF8ToString(announcement)); });
 
 namespace {
 
@@ -57,10 +60,15 @@ struct Page {
                                             pageGameFinished(opponent.c_str(),
                                                              resultForPlayer(game.result));
                                           }};
-  // The page hears of key waits and text rows; the results, of every move. Both are added
-  // before the run is made, which attaches its watchers.
+  zeltivor::speech::SpokenAnnouncer announcer{
+      [](const std::string& announcement) { pageSay(announcement.c_str()); }};
+  // The page hears of key waits; the results, of every move; the announcer, of what there is to
+  // say. All are added before the run is made, which attaches its watchers. The announcer
+  // first: what it has left to say at the end comes before the page's word that the program
+  // has ended.
   zeltivor::RunObservers observers = [this] {
     zeltivor::RunObservers all;
+    all.add(&announcer);
     all.add(&platform);
     all.add(&results);
     return all;

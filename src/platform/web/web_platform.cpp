@@ -20,8 +20,6 @@ EM_JS(void, pageTone, (double start, int frequencyHz, double duration),
 EM_JS(void, pageStopTones, (double at), { Module.page.stopTones(at); });
 EM_JS(double, pageSpeakerLead, (), { return Module.page.speakerLead(); });
 EM_JS(void, pageKeyWait, (), { Module.page.keyWait(); });
-EM_JS(void, pageTextRow, (int row, const char* text),
-      { Module.page.textRow(row, UTF8ToString(text)); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 
 namespace zeltivor::web {
@@ -110,10 +108,6 @@ void WebPlatform::keyWaitBegins(const Screen& /*screen*/) {
   } else {
     pageKeyWait();
   }
-}
-
-void WebPlatform::textRowChanged(int row, const Screen& screen) {
-  if (row == 1 || row == StatusLineRow) pageTextRow(row, screen.rowText(row).c_str());
 }
 
 void WebPlatform::programEnds(const Screen& screen) {

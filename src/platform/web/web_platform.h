@@ -11,11 +11,11 @@
 
 namespace zeltivor::web {
 
-// Where the game's output goes in a browser page: the page's script paints the canvas, sounds
-// the tones through its worklet and speaks the text rows. Pictures are held until they are
-// due, each seen as its sound is heard. Times are the run's timeline, in timer cycles, which
-// begins at `origin` on the page's clock: a run started after the page loaded counts from its
-// own start, so that it does not run through the time before it at once.
+// Where the game's output goes in a browser page: the page's script paints the canvas and
+// sounds the tones through its worklet. Pictures are held until they are due, each seen as its
+// sound is heard. Times are the run's timeline, in timer cycles, which begins at `origin` on the
+// page's clock: a run started after the page loaded counts from its own start, so that it does
+// not run through the time before it at once.
 class WebPlatform final : public Platform, public RunObserver {
  public:
   // `runNow` tells the run's time on its timeline, where a stop takes its place.
@@ -26,7 +26,6 @@ class WebPlatform final : public Platform, public RunObserver {
   void stopTones() override;
 
   void keyWaitBegins(const Screen& screen) override;
-  void textRowChanged(int row, const Screen& screen) override;
   void programEnds(const Screen& screen) override;
 
   // How far ahead the game may run: as far as the worklet plays behind.

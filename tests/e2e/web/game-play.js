@@ -49,10 +49,10 @@ export async function typeMove(page, move) {
 }
 
 // Types each move once the page waits for it, `pauseMs(at)` after it began to wait;
-// `beforeMove(at)` may look at the page first.
-export async function playMoves(page, moves, { pauseMs, beforeMove = async () => {} }) {
+// `beforeMove(at)` may look at the page first. The first move waits for key wait `from` + 1.
+export async function playMoves(page, moves, { pauseMs, beforeMove = async () => {}, from = 0 }) {
   for (const [at, move] of moves.entries()) {
-    await waitForKeyWait(page, at + 1);
+    await waitForKeyWait(page, from + at + 1);
     await new Promise((resolve) => setTimeout(resolve, pauseMs(at)));
     await beforeMove(at);
     await typeMove(page, move);
@@ -68,6 +68,17 @@ export function playHeadless(binary, script, { pictures = false } = {}) {
     .map((name) => readPalettePng(readFileSync(path.join(folder, name)))) : [];
   if (folder) rmSync(folder, { recursive: true, force: true });
   return { trace: trace.split('\n'), pictures: saved };
+}
+
+// The bytes a terminal sends for the keys of a headless script.
+const TerminalBytes = { '{F1}': '\x1bOP', '{UP}': '\x1b[A', '{ENTER}': '\n' };
+
+// What --speak says for a key script, in order: text mode tells it a line an announcement,
+// beside its legend and the board's rows.
+export function spokenAnnouncements(binary, script) {
+  const input = script.replace(/\{[A-Z0-9]+\}/g, (name) => TerminalBytes[name]);
+  const lines = execFileSync(binary, ['--text', '--mute'], { input, encoding: 'utf8' }).split('\n');
+  return lines.slice(1).filter((line) => line !== '' && !/^Row [1-8]: /.test(line));
 }
 
 // The whistles of each move, as runs of tones asked for one after another: their length in

@@ -1,6 +1,7 @@
 // Plays a scripted game in the web build, in headless Chromium, with real key events, clicks
 // and taps, and checks it against the headless front end playing the same keys: the canvas at
-// every key wait, the spoken text rows, and every whistle in the samples the worklet produced.
+// every key wait, what the live region says, and every whistle in the samples the worklet
+// produced.
 // Then measures the targets the site is built for and plays it again with the server stopped.
 //   ZELTIVOR_SITE=build-web/site ZELTIVOR_BINARY=build/src/zeltivor node --test
 import assert from 'node:assert/strict';
@@ -10,7 +11,8 @@ import { after, before, test } from 'node:test';
 
 import { launchBrowser } from './browser.js';
 import {
-  Moves, playHeadless, playMoves, soundsOfMoves, waitForKeyWait, whistlesOfMoves,
+  Moves, playHeadless, playMoves, soundsOfMoves, spokenAnnouncements, waitForKeyWait,
+  whistlesOfMoves,
 } from './game-play.js';
 import { serveSite } from './static-server.js';
 
@@ -39,14 +41,16 @@ const AudioStopMarginMs = 500;
 let headless;
 
 // The page's canvas at each key wait, read back at that moment as colour indices into the
-// colours it uses, with the spoken rows.
+// colours it uses; and every announcement of the live region.
 function recordKeyWaits() {
   window.zeltivorWaits = [];
   window.zeltivorSpoken = [];
   document.addEventListener('DOMContentLoaded', () => {
     new MutationObserver((changes) => {
-      for (const change of changes) window.zeltivorSpoken.push(change.target.textContent);
-    }).observe(document.getElementById('spoken'), { childList: true, subtree: true });
+      for (const change of changes) {
+        for (const added of change.addedNodes) window.zeltivorSpoken.push(added.textContent);
+      }
+    }).observe(document.getElementById('spoken'), { childList: true });
     const canvas = document.getElementById('screen');
     canvas.addEventListener('zeltivor-keywait', () => {
       const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
@@ -61,8 +65,6 @@ function recordKeyWaits() {
       window.zeltivorWaits.push({
         colours, indices: btoa(String.fromCharCode(...indices.subarray(0, 32000))) +
           '|' + btoa(String.fromCharCode(...indices.subarray(32000))),
-        row1: document.getElementById('row-1').textContent,
-        row25: document.getElementById('row-25').textContent,
       });
     });
   });
@@ -106,18 +108,6 @@ function soundKeys() {
     tones = tone;
   }
   return keys;
-}
-
-// The rows the live region holds at each key wait: the last text of each row before it.
-function spokenAtWaits(trace) {
-  const rows = { 1: '', 25: '' };
-  const waits = [];
-  for (const line of trace) {
-    const row = /^row (\d+) "(.*)"$/.exec(line);
-    if (row) rows[row[1]] = row[2];
-    if (line === 'wait') waits.push({ row1: rows[1], row25: rows[25] });
-  }
-  return waits;
 }
 
 before(async () => {
@@ -170,18 +160,14 @@ test('the canvas at every key wait has the colour indices of the headless pictur
   }
 });
 
-test('the live region holds the texts of rows 1 and 25 at every key wait', () => {
-  const expected = spokenAtWaits(headless.trace);
-  assert.deepEqual(played.waits.map(({ row1, row25 }) => ({ row1, row25 })), expected);
-  // The questions, the computer's moves and the result all pass through it, in turn.
-  const spoken = played.spoken.map((text) => text.trim());
-  let from = 0;
-  for (const text of ['DO YOU WANT TO GO FIRST? (Y/N)', 'COMPUTER PICKS COLUMN  2',
-    'C O M P U T E R   W I N S !!!', 'PLAY AGAIN?']) {
-    const at = spoken.indexOf(text, from);
-    assert.ok(at >= 0, `not spoken after the texts before it: ${text}`);
-    from = at + 1;
-  }
+// The same words from the same code as --speak: the title pages, the questions, the moves, the
+// result; never the column labels or the letters of the spaced-out results.
+test('the live region says each announcement of --speak in turn', () => {
+  const expected = spokenAnnouncements(binary, Moves.map((move) => move.script).join(''));
+  assert.ok(expected.includes('Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.'));
+  assert.ok(expected.includes('Computer picks column 2.'));
+  assert.equal(expected.at(-1), 'Computer wins. Play again? Yes or no.');
+  assert.deepEqual(played.spoken, expected);
 });
 
 // The computer's whistle follows the player's at once, so the two sound as one.

@@ -1,7 +1,7 @@
 'use strict';
 // The page around the game: steps it when it asks to be, paints the picture it hands over,
-// sounds its tones through the speaker worklet and gives a screen reader what the game says.
-// zeltivor.js calls in through Module.page.
+// sounds its tones through the speaker worklet, gives a screen reader what the game says, and
+// offers a new start once the program has ended. zeltivor.js calls in through Module.page.
 (function () {
   const PictureWidth = 320;
   const PictureHeight = 200;
@@ -191,6 +191,7 @@
     spoken.append(announcement);
     while (spoken.childElementCount > AnnouncementsKept) spoken.firstElementChild.remove();
   }
+  const endedPanel = document.getElementById('ended');
 
   let stepTimer = null;
 
@@ -230,11 +231,16 @@
     // tones before that time whole. With no time, at once.
     stopTones(at) { speaker.send({ type: 'stop', at }); },
     speakerLead() { return SpeakerLeadMs; },
-    ended() { status.ended = true; },
+    ended() {
+      status.ended = true;
+      endedPanel.hidden = false;
+      say('The game has ended. Press any key or tap to play again.');
+    },
     ready() { startGame(); },
     runStarted(opponent, markedCheckers) {
       status.run = { opponent, markedCheckers: Boolean(markedCheckers) };
       status.ended = false;
+      endedPanel.hidden = true;
     },
     gameFinished(opponent, result) {
       statistics[opponent][result] += 1;
@@ -267,6 +273,13 @@
   game.addEventListener('error', () => showFailure('its script zeltivor.js did not load.'));
   document.body.append(game);
 
+  // Once the program has ended: a new start, with the options the player keeps.
+  function startAgain() {
+    if (!status.ended) return;
+    startGame();
+    canvas.focus();
+  }
+
   function typeCharacter(character) {
     if (window.Module._zeltivor_type_character) {
       window.Module._zeltivor_type_character(character.charCodeAt(0));
@@ -280,9 +293,21 @@
     if (!control) return false;
     return control.tagName !== 'BUTTON' || event.key === 'Enter' || event.key === ' ';
   }
+  // Once the program has ended, a key starts it again; one that goes with Ctrl, Alt or the
+  // system key is the browser's, and Shift alone is no key.
+  function startsAgain(event) {
+    return !event.ctrlKey && !event.altKey && !event.metaKey &&
+      !['Tab', 'Shift', 'Control', 'Alt', 'Meta', 'CapsLock'].includes(event.key);
+  }
   // On the window, so as to come before the game's key handler on the document.
   window.addEventListener('keydown', (event) => {
-    if (keyOfControl(event)) event.stopPropagation();
+    if (keyOfControl(event)) {
+      event.stopPropagation();
+    } else if (status.ended && startsAgain(event)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      startAgain();
+    }
   }, { capture: true });
   // The first key or tap may start sound; the game's own key handler takes the key itself.
   document.addEventListener('keydown', () => { noteKey(); speaker.keepRunning(0); }, { capture: true });
@@ -291,6 +316,7 @@
     else speaker.keepRunning(0);
   });
   canvas.addEventListener('pointerdown', (event) => {
+    if (status.ended) return startAgain();
     noteKey();
     speaker.keepRunning(0);
     const bounds = canvas.getBoundingClientRect();
@@ -319,6 +345,9 @@
   function giveBackAfterPointer(click) {
     if (click.detail > 0) canvas.focus();
   }
+  // A tap anywhere, or the button by the keyboard.
+  endedPanel.addEventListener('pointerdown', startAgain);
+  document.getElementById('start-again').addEventListener('click', startAgain);
   const mute = document.getElementById('mute');
   // A toggle keeps its name; whether it is pressed is its state.
   function showMuted() { mute.setAttribute('aria-pressed', String(speaker.muted)); }

@@ -1,7 +1,8 @@
 // The page as a keyboard player and a screen reader's user meet it, in Chromium and in Firefox
-// ESR: axe-core finds no violation (title page, play, the game's end); Tab and Shift+Tab go
-// through every control and out of the page, never reaching the game; a focused control keeps
-// its own keys; and the live region tells the board on F1.
+// ESR: axe-core finds no violation (title page, play, the page after the end); Tab and
+// Shift+Tab go through every control and out of the page, never reaching the game; a focused
+// control keeps its own keys; the live region tells the board on F1; and once the program has
+// ended, the page says so and a key or its button starts the game again.
 //   ZELTIVOR_SITE=build-web/site node --test access.test.js
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -17,6 +18,7 @@ const site = path.resolve(process.env.ZELTIVOR_SITE ?? '../../../build-web/site'
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 // Long enough for a key the game took to bring its next key wait.
 const SettleMs = 500;
+const EndedWords = 'The game has ended. Press any key or tap to play again.';
 const FirstTitle = 'Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.';
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -75,15 +77,15 @@ for (const browserName of ['chromium', 'firefox']) {
       await server?.close();
     });
 
-    test('axe-core finds no violation on the title page, in play and at the end', async () => {
+    test('axe-core finds no violation on the title page, in play and after the end', async () => {
       page = await openWithTouchKeys(session, server);
       assert.deepEqual(await violations(page), [], 'the title page');
       await playMoves(page, KeyMoves.slice(0, 6), { pauseMs: () => 100 });
       await waitForKeyWait(page, 7);
       assert.deepEqual(await violations(page), [], 'in play');
       await playMoves(page, KeyMoves.slice(6), { pauseMs: () => 100, from: 6 });
-      await page.waitForFunction(() => window.zeltivorStatus.ended, { timeout: 20000 });
-      assert.deepEqual(await violations(page), [], 'at the end');
+      await waitToSay(page, EndedWords);
+      assert.deepEqual(await violations(page), [], 'after the end');
       await page.close();
     });
 
@@ -157,6 +159,39 @@ for (const browserName of ['chromium', 'firefox']) {
         'Column 5: empty. Column 6: empty. Column 7: empty. Column 8: empty.');
       await page.keyboard.press('9');
       await waitToSay(page, 'Press 1 to 8.');
+      await page.close();
+    });
+
+    test('after the end the page says so, and a key or its button starts the game again', async () => {
+      page = await session.browser.newPage();
+      await page.goto(server.url);
+      await playMoves(page, KeyMoves, { pauseMs: () => 100 });
+      await waitToSay(page, EndedWords);
+      const panel = () => page.$eval('#ended', (ended) => ended.checkVisibility() ? ended.innerText : '');
+      assert.match(await panel(), /The game has ended\./);
+      let waits = await keyWaits(page);
+      // Shift alone is no key.
+      await page.keyboard.press('Shift');
+      await pause(SettleMs);
+      assert.equal(await keyWaits(page), waits);
+      await page.keyboard.press('x');
+      await waitToSay(page, FirstTitle);
+      assert.equal(await keyWaits(page), waits + 1, 'the first title page waits for a key');
+      assert.equal(await panel(), '', 'the message is gone');
+      assert.equal(await focused(page), 'screen', 'the game has the focus again');
+      // A whole game again, this time the button, reached by the keyboard.
+      await playMoves(page, KeyMoves, { pauseMs: () => 100, from: waits });
+      await waitToSay(page, EndedWords);
+      waits = await keyWaits(page);
+      for (let tabs = 0; await focused(page) !== 'start-again'; ++tabs) {
+        assert.ok(tabs < 30, 'Tab never reached the button');
+        await page.keyboard.press('Tab');
+      }
+      await page.keyboard.press('Enter');
+      await waitToSay(page, FirstTitle);
+      assert.equal(await keyWaits(page), waits + 1);
+      assert.equal(await panel(), '', 'the message is gone');
+      assert.equal(await page.evaluate(() => window.zeltivorStatus.ended), false);
       await page.close();
     });
   });

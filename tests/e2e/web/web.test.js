@@ -162,12 +162,12 @@ test('the canvas at every key wait has the colour indices of the headless pictur
 
 // The same words from the same code as --speak: the title pages, the questions, the moves, the
 // result; never the column labels or the letters of the spaced-out results.
-test('the live region says each announcement of --speak in turn', () => {
+test('the live region says each announcement of --speak in turn, then that the game has ended', () => {
   const expected = spokenAnnouncements(binary, Moves.map((move) => move.script).join(''));
   assert.ok(expected.includes('Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.'));
   assert.ok(expected.includes('Computer picks column 2.'));
   assert.equal(expected.at(-1), 'Computer wins. Play again? Yes or no.');
-  assert.deepEqual(played.spoken, expected);
+  assert.deepEqual(played.spoken, [...expected, 'The game has ended. Press any key or tap to play again.']);
 });
 
 // The computer's whistle follows the player's at once, so the two sound as one.

@@ -71,7 +71,7 @@ heard_so_far() { received | grep -c '' || true; }
 moves=772117854151226
 cat >"$work/expected" <<'EOF'
 Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.
-In this game you are trying to join four checkers Press any key to continue.
+In this game you are trying to join four checkers... Press any key to continue.
 to make a straight line. Press any key to continue.
 Press any key to continue.
 Do you want to go first? Yes or no.

@@ -31,7 +31,8 @@ const std::array<RowWording, 8> RowWordings{{
 const std::array<std::pair<std::string_view, std::string_view>, 3> TitleWordings{{
     {"ZELTIVOR A GAME OF SKILL BY DORV KESTLIM", "Zeltivor. A game of skill, by Dorv Kestlim."},
     {"IN THIS GAME YOU ARE TRYING TO JOIN FOUR CHECKERS",
-     "In this game you are trying to join four checkers"},
+     // The sentence goes on on the next page: a pause, not a full stop.
+     "In this game you are trying to join four checkers..."},
     {"TO MAKE A STRAIGHT LINE", "to make a straight line."},
 }};
 

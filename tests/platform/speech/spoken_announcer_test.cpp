@@ -35,7 +35,7 @@ Heard heard(const std::string& keys) {
 
 const std::vector<std::string> TitlePages{
     "Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.",
-    "In this game you are trying to join four checkers Press any key to continue.",
+    "In this game you are trying to join four checkers... Press any key to continue.",
     "to make a straight line. Press any key to continue.",
     "Press any key to continue.",
 };

@@ -110,7 +110,7 @@ TEST(SpokenWordingTest, TitlePagesAreSentences) {
             "Zeltivor. A game of skill, by Dorv Kestlim.");
   EXPECT_EQ(spokenTitlePage("IN THIS GAME YOU ARE TRYING TO JOIN FOUR CHECKERS") + " " +
                 spokenTitlePage("TO MAKE A STRAIGHT LINE"),
-            "In this game you are trying to join four checkers to make a straight line.");
+            "In this game you are trying to join four checkers... to make a straight line.");
 }
 
 TEST(SpokenWordingTest, ThePlayersKeysAreToldWhatTheyDid) {

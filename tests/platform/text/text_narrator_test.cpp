@@ -31,7 +31,7 @@ std::vector<std::string> narrated(const std::string& keys) {
 const std::vector<std::string> TitlePages{
     std::string(NarratorLegend),
     "Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.",
-    "In this game you are trying to join four checkers Press any key to continue.",
+    "In this game you are trying to join four checkers... Press any key to continue.",
     "to make a straight line. Press any key to continue.",
     "Press any key to continue.",
 };

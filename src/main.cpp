@@ -115,7 +115,7 @@ int playWith(const Settings& settings, const Console& console) {
   std::optional<zeltivor::keeping::StatisticsKeeping> statistics;
   if (keepsForThePlayer(settings) && !settings.replayFile) {
     statistics.emplace(zeltivor::keeping::statisticsFilePath(zeltivor::processEnvironment),
-                       settings.game.opponent, console.diagnostics);
+                       console.diagnostics);
   }
   zeltivor::RunObservers watchers;
   const Session recorded = records.session();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "game/game_options.h"
 #include "keeping/kept_file.h"
 #include "keeping/key_value_lines.h"
 #include "platform/posix/replaced_file.h"
@@ -160,13 +161,12 @@ void countGame(const std::optional<fs::path>& path, std::string_view opponent,
   }
 }
 
-StatisticsKeeping::StatisticsKeeping(std::optional<fs::path> path, Opponent opponent,
-                                     std::ostream& diagnostics)
+StatisticsKeeping::StatisticsKeeping(std::optional<fs::path> path, std::ostream& diagnostics)
     // A count needs only the game's result: the recorder's program and date go unused.
     : recorder_(
           {}, [] { return std::string(); },
-          [path = std::move(path), opponent, &diagnostics](const records::GameRecord& game) {
-            countGame(path, opponentName(opponent), game.result, diagnostics);
+          [path = std::move(path), &diagnostics](const records::GameRecord& game) {
+            countGame(path, opponentName(game.opponent), game.result, diagnostics);
           }) {}
 
 }  // namespace zeltivor::keeping

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <variant>
 
-#include "game/game_options.h"
 #include "records/game_recorder.h"
 
 namespace zeltivor::keeping {
@@ -51,11 +50,10 @@ std::variant<Statistics, StatisticsProblem> readStatistics(
 void countGame(const std::optional<std::filesystem::path>& path, std::string_view opponent,
                records::Outcome outcome, std::ostream& diagnostics);
 
-// Hears of a run and counts every game it finishes against its opponent.
+// Hears of a run and counts every game it finishes against the opponent that played it.
 class StatisticsKeeping {
  public:
-  StatisticsKeeping(std::optional<std::filesystem::path> path, Opponent opponent,
-                    std::ostream& diagnostics);
+  StatisticsKeeping(std::optional<std::filesystem::path> path, std::ostream& diagnostics);
   StatisticsKeeping(const StatisticsKeeping&) = delete;
   StatisticsKeeping& operator=(const StatisticsKeeping&) = delete;
 

@@ -183,7 +183,7 @@ TEST_F(StatisticsFileTest, EveryGameARunFinishesIsCountedAgainstItsOpponent) {
   };
   for (const Run& run : runs) {
     std::ostringstream out, said;
-    StatisticsKeeping keeping(path, run.opponent, said);
+    StatisticsKeeping keeping(path, said);
     Settings settings;
     settings.keys = run.keys;
     settings.game.opponent = run.opponent;

@@ -1,12 +1,12 @@
 #include "command_line.h"
 
-#include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
 
 #include "shown_argument.h"
+#include "whole_number.h"
 
 namespace zeltivor {
 
@@ -112,17 +112,6 @@ std::optional<CommandLineError> misplacedOption(const CommandLine& line,
 
 // A record file may be of any length: a game number is bounded only by the number type.
 constexpr int MostGamesOfAFile = std::numeric_limits<int>::max();
-
-// A whole number from `lowest` to `highest`, written in decimal digits and nothing else.
-std::optional<int> parseWholeNumber(std::string_view text, int lowest, int highest) {
-  int number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc{} || end != text.data() + text.size() || text.starts_with('-') ||
-      number < lowest || number > highest) {
-    return std::nullopt;
-  }
-  return number;
-}
 
 // --game picks a game of the replay file; a replay types its own keys.
 std::optional<CommandLineError> checkReplayChoice(CommandLine& line,

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <map>
 
 #include "keeping/kept_file.h"
 #include "keeping/key_value_lines.h"
 #include "platform/posix/replaced_file.h"
 #include "shown_argument.h"
+#include "whole_number.h"
 
 namespace zeltivor::keeping {
 
@@ -20,15 +20,6 @@ std::optional<bool> truth(std::string_view value) {
   if (value == "true") return true;
   if (value == "false") return false;
   return std::nullopt;
-}
-
-std::optional<int> volumeOf(std::string_view value) {
-  int volume = -1;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), volume);
-  if (error != std::errc{} || end != value.data() + value.size() || volume < 0 || volume > 100) {
-    return std::nullopt;
-  }
-  return volume;
 }
 
 // One setting the file may keep: its key, the values it takes (for a message), and how a
@@ -50,7 +41,7 @@ bool setTruth(std::string_view value, Settings& settings) {
 const std::array<KeptSetting, 6> KeptSettings{{
     {"volume", "a whole number from 0 to 100",
      [](std::string_view value, Settings& settings) {
-       const auto volume = volumeOf(value);
+       const auto volume = parseWholeNumber(value, 0, 100);
        if (volume) settings.volume = volume;
        return volume.has_value();
      }},

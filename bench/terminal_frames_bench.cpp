@@ -34,7 +34,7 @@ class FrameCountingPlatform final : public Platform {
     }
   }
   void startTone(const Tone& /*tone*/) override {}
-  void stopTones() override {}
+  void stopTones(Cycles /*at*/) override {}
 
   void startCounting() { counting_ = true; }
   std::size_t bytes() const { return bytes_; }

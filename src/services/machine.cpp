@@ -77,7 +77,7 @@ Machine::Wait Machine::waitUntil(Cycles deadline) {
 
 void Machine::restartDevices() {
   data_.restore();
-  platform_.stopTones();
+  platform_.stopTones(now_);
   toneEnd_ = now_;
 }
 

@@ -23,8 +23,10 @@ class Platform {
   // A tone at its place on the timeline, handed over when the game asks for it: while the tone
   // before still sounds, or at the time it starts after silence.
   virtual void startTone(const Tone& tone) = 0;
-  // Silences the speaker at once, dropping every tone not yet played.
-  virtual void stopTones() = 0;
+  // Silences the speaker from `at` on the timeline: the tones before it play whole, the one
+  // sounding then ends there, and none after it sounds. The game may run ahead of what is
+  // heard, so a stop at once would also cut tones that the game had played before it.
+  virtual void stopTones(Cycles at) = 0;
 };
 
 }  // namespace zeltivor

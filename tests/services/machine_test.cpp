@@ -165,7 +165,7 @@ TEST_F(MachineTest, RestartSilencesTheSpeakerAndRewindsTheData) {
   };
   Task<> task = body();
   ASSERT_TRUE(runOnVirtualTime(machine, task));
-  EXPECT_EQ(platform.stops, 1);
+  EXPECT_EQ(platform.stopsAt, std::vector<Cycles>{0}) << "at the time of the restart";
   EXPECT_EQ(machine.data().readNumber(), 3.0f);
   EXPECT_EQ(platform.tones.back().start, 0);  // no wait for the silenced tone
 }

@@ -27,7 +27,7 @@ class RecordingPlatform : public Platform, public RunObserver {
     tones.push_back(tone);
     statusLineAtTone.push_back(lastScreen ? fullRow(*lastScreen, StatusLineRow) : "");
   }
-  void stopTones() override { ++stops; }
+  void stopTones(Cycles at) override { stopsAt.push_back(at); }
   void keyWaitBegins(const Screen& screen) override {
     waitPictures.push_back(screen.picture());
     waitPalettes.push_back(screen.palette());
@@ -49,7 +49,7 @@ class RecordingPlatform : public Platform, public RunObserver {
   std::vector<Cycles> presentedAt;  // the time on the timeline of each of those
   std::vector<int> waitPalettes;
   std::vector<Picture> waitPictures;
-  int stops = 0;
+  std::vector<Cycles> stopsAt;
   int exits = 0;
 };
 

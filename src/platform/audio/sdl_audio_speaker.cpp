@@ -206,9 +206,9 @@ void SdlAudioSpeaker::startTone(const Tone& tone) {
   SDL_UnlockAudioDevice(device_);
 }
 
-void SdlAudioSpeaker::stopTones() {
+void SdlAudioSpeaker::stopTones(Cycles at) {
   SDL_LockAudioDevice(device_);
-  renderer_->stop();
+  renderer_->stopAt(at);
   SDL_UnlockAudioDevice(device_);
 }
 

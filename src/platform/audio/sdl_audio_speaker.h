@@ -29,7 +29,7 @@ class SdlAudioSpeaker final : public Speaker {
   SdlAudioSpeaker& operator=(const SdlAudioSpeaker&) = delete;
 
   void startTone(const Tone& tone) override;
-  void stopTones() override;
+  void stopTones(Cycles at) override;
 
   Cycles lead() const override { return lead_; }
   std::optional<SoundBeginning> takeSoundBeginning() override;

@@ -20,8 +20,8 @@ class Speaker {
 
   // Tones come in timeline order, each starting no earlier than the end of the one before.
   virtual void startTone(const Tone& tone) = 0;
-  // Silences the speaker at once, dropping every tone not yet played.
-  virtual void stopTones() = 0;
+  // Silences the speaker from `at` on the timeline (see SquareWaveRenderer::stopAt).
+  virtual void stopTones(Cycles at) = 0;
   // How far behind the timeline the speaker plays, so that the tones of one sound reach it
   // before they are due however the device buffers.
   virtual Cycles lead() const = 0;

@@ -46,7 +46,7 @@ class HeadlessPlatform final : public Platform, public RunObserver {
 
   void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& /*tone*/) override {}
-  void stopTones() override {}
+  void stopTones(Cycles /*at*/) override {}
 
   void keyWaitBegins(const Screen& screen) override;
   void keyTaken(const Key& key) override;

@@ -70,7 +70,7 @@ class CoreRun final : public Platform {
 
   void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& tone) override { speaker_.addTone(tone); }
-  void stopTones() override { speaker_.stopAt(run_.now()); }
+  void stopTones(Cycles at) override { speaker_.stopAt(at); }
 
  private:
   // The game's part of a frame, which a restore replays: the keys, the timeline to the frame's

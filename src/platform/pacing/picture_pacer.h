@@ -28,10 +28,11 @@ class PicturePacer {
   // The screen revision of the newest picture held or shown, if any.
   std::optional<std::uint64_t> newestRevision() const;
   // A picture to show once it is due, and never before those held before it. Of more than
-  // MostHeld pictures not yet shown the oldest goes: a display that shows nothing for so long
-  // (a hidden window) would show no more than the last of them anyway.
+  // MostHeld pictures not yet shown the oldest goes: more than a run ahead of the clock draws,
+  // so only a display that showed nothing for so long (a hidden window) loses any, and it
+  // would show no more than the last of them anyway.
   void hold(PendingPicture picture);
-  static constexpr std::size_t MostHeld = 32;
+  static constexpr std::size_t MostHeld = 128;
   // The window needs the shown picture drawn again.
   void redrawWanted() { redrawWanted_ = true; }
   // When the next show may be, if a picture or a redraw waits.

@@ -8,8 +8,22 @@
 
 namespace zeltivor {
 
+namespace {
+
+// Shows what the run left to be seen and waits for what it left to be heard, watching only
+// for a stop.
+void playOut(Cycles heardBy, RealTimeHost& host) {
+  std::optional<Cycles> nextShow = host.showDue();
+  while (!host.stopRequested() && (nextShow || wallClockNow() < heardBy)) {
+    host.waitForInput(nextShow.value_or(heardBy), 0);
+    nextShow = host.showDue();
+  }
+}
+
+}  // namespace
+
 void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host) {
-  WallClockStepper stepper(run, lead + LoopLateness);
+  WallClockStepper stepper(run);
   stepper.step(wallClockNow());
   std::optional<Cycles> nextShow = host.showDue();
   while (!stepper.waiting().over && !host.stopRequested()) {
@@ -21,6 +35,7 @@ void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host) {
     stepper.step(wallClockNow(), std::move(input.typed));
     nextShow = host.showDue();
   }
+  playOut(run.now() + lead, host);
 }
 
 }  // namespace zeltivor

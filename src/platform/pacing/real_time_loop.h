@@ -32,16 +32,13 @@ class RealTimeHost {
   virtual void keyWaitBegins() {}
 };
 
-// How late the loop may come round to the run (a slow picture at a large size, a busy machine)
-// with every tone still handed to the speaker before it is due: the game runs this much
-// further ahead than the speaker plays behind. Pictures keep their own times all the same.
-inline constexpr Cycles LoopLateness = cyclesFromMilliseconds(40);
-
 // How many keys typed ahead the game holds at most; the rest wait to be read.
 inline constexpr std::size_t KeysHeldAhead = 256;
 
 // Plays the run on the wall clock until it ends or its host asks it to stop: the window, the
-// terminal and text mode all play this way; `lead` is how far the speaker plays behind.
+// terminal and text mode all play this way. A run that ends ahead of the clock (its input ran
+// out, or the player's last key came early) still has its pictures shown and its tones heard,
+// which `lead`, how far the speaker plays behind, tells the end of.
 void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host);
 
 }  // namespace zeltivor

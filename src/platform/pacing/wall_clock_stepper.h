@@ -16,16 +16,24 @@ inline std::optional<Cycles> earliest(std::optional<Cycles> one, std::optional<C
   return std::min(*one, *other);
 }
 
+// How far ahead of the clock a run goes at most. Without keys typed ahead a run never gets
+// this far: a move and the reply to it fall in less than half a second, and the run stops
+// at the next key wait. Keys typed ahead keep the game from waiting, and this bounds what
+// the front end then holds of sound and pictures.
+inline constexpr Cycles RunAheadHorizon = cyclesFromMilliseconds(500);
+
 // How a front end on the real clock steps its run, the same in every one: the keys arrive at
-// the time they were read, and while the game does not wait for the player it runs ahead by
-// the speaker's lead, so that every tone reaches the speaker before it is due however late the
-// front end's loop comes round (a slow picture, a busy machine). Times are the front end's
-// clock, which the run's timeline follows.
+// the time they were read, and while the game does not wait for the player it runs ahead to
+// the next moment a key could change what happens (a key wait, or a pause that a key may cut
+// short). A fall's tones are then all with the speaker when its first is heard, and only the
+// audio device's own thread keeps their time: however late the front end's loop comes round
+// (a slow picture, a display that another program reads, a busy machine), no tone is late.
+// Times are the front end's clock, which the run's timeline follows.
 class WallClockStepper {
  public:
-  WallClockStepper(ZeltivorRun& run, Cycles lead) : run_(run), lead_(lead) {}
+  explicit WallClockStepper(ZeltivorRun& run) : run_(run) {}
 
-  // Steps the run to `now`, with the keys typed since the last step.
+  // Steps the run to `now`, with the keys typed since the last step, and on ahead.
   RunWait step(Cycles now, KeyQueue typed = {});
   // When to step again if nothing comes before: none while only a key moves the run on.
   std::optional<Cycles> nextStepAt() const;
@@ -33,7 +41,6 @@ class WallClockStepper {
 
  private:
   ZeltivorRun& run_;
-  Cycles lead_;
   RunWait wait_;
 };
 

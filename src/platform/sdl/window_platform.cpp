@@ -29,9 +29,9 @@ void WindowPlatform::startTone(const Tone& tone) {
   }
 }
 
-void WindowPlatform::stopTones() {
+void WindowPlatform::stopTones(Cycles at) {
   if (speaker_ == nullptr) return;
-  speaker_->stopTones();
+  speaker_->stopTones(at);
   sync_.tonesStopped();
 }
 

@@ -20,10 +20,10 @@ class WindowPlatform final : public Platform {
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
-  void stopTones() override;
+  void stopTones(Cycles at) override;
 
   PicturePacer& pacer() { return pacer_; }
-  // How far ahead the game may run: as far as the speaker plays behind.
+  // How far behind the timeline its sound is heard.
   Cycles lead() const { return sync_.lead(); }
   // Passes on to the timings when the speaker's latest sound reached its device.
   void reportSoundBeginning();

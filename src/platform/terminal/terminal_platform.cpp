@@ -53,9 +53,9 @@ void TerminalPlatform::startTone(const Tone& tone) {
   sync_.toneSounded(tone);
 }
 
-void TerminalPlatform::stopTones() {
+void TerminalPlatform::stopTones(Cycles at) {
   if (speaker_ == nullptr) return;
-  speaker_->stopTones();
+  speaker_->stopTones(at);
   sync_.tonesStopped();
 }
 

@@ -43,7 +43,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
-  void stopTones() override;
+  void stopTones(Cycles at) override;
 
   Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
   bool stopRequested() const override {
@@ -51,7 +51,7 @@ class TerminalPlatform final : public Platform, public RealTimeHost {
   }
   std::optional<Cycles> showDue() override;
 
-  // How far ahead the game may run: as far as the speaker plays behind.
+  // How far behind the timeline its sound is heard.
   Cycles lead() const { return sync_.lead(); }
   // Why the run was stopped: the signal, if one did it.
   std::optional<int> stopSignal() const { return stopSignal_; }

@@ -64,8 +64,8 @@ void TextPlatform::startTone(const Tone& tone) {
   if (speaker_ != nullptr) speaker_->startTone(tone);
 }
 
-void TextPlatform::stopTones() {
-  if (speaker_ != nullptr) speaker_->stopTones();
+void TextPlatform::stopTones(Cycles at) {
+  if (speaker_ != nullptr) speaker_->stopTones(at);
 }
 
 void TextPlatform::handleSignals() {

@@ -19,14 +19,14 @@ class TextPlatform final : public Platform, public RealTimeHost {
 
   void present(const Screen& /*screen*/, Cycles /*at*/) override {}
   void startTone(const Tone& tone) override;
-  void stopTones() override;
+  void stopTones(Cycles at) override;
 
   // The input's end is told once it has been read to its end. One read at the most a call.
   Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
   bool stopRequested() const override { return stopSignal_.has_value(); }
   std::optional<Cycles> showDue() override { return std::nullopt; }
 
-  // How far ahead the game may run: as far as the speaker plays behind.
+  // How far behind the timeline its sound is heard.
   Cycles lead() const { return speaker_ != nullptr ? speaker_->lead() : 0; }
   // The signal that stopped the run, if one did.
   std::optional<int> stopSignal() const { return stopSignal_; }

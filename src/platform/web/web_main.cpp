@@ -53,7 +53,7 @@ struct Page {
 
   zeltivor::GameOptions options;
   std::string opponent{zeltivor::opponentName(options.opponent)};  // as the page names it
-  zeltivor::web::WebPlatform platform{zeltivor::web::pageNow(), [this] { return run.now(); }};
+  zeltivor::web::WebPlatform platform{zeltivor::web::pageNow()};
   // The page keeps no records, only each finished game's result.
   zeltivor::records::GameRecorder results{"", [] { return std::string(); },
                                           [this](const zeltivor::records::GameRecord& game) {
@@ -74,7 +74,7 @@ struct Page {
     return all;
   }();
   zeltivor::ZeltivorRun run{platform, &observers, nullptr, options};
-  zeltivor::WallClockStepper stepper{run, platform.lead()};
+  zeltivor::WallClockStepper stepper{run};
 };
 
 Page* page = nullptr;

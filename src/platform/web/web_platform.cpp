@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "services/palette.h"
 #include "services/screen.h"
@@ -45,9 +44,8 @@ Cycles pageNow() {
   return static_cast<Cycles>(std::floor(emscripten_get_now() * CyclesPerMillisecond));
 }
 
-WebPlatform::WebPlatform(Cycles origin, std::function<Cycles()> runNow)
+WebPlatform::WebPlatform(Cycles origin)
     : origin_(origin),
-      runNow_(std::move(runNow)),
       sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
       // The browser paints at its own refreshes: pictures are only kept in order and on time.
       pacer_(0) {}
@@ -69,11 +67,9 @@ void WebPlatform::startTone(const Tone& tone) {
            static_cast<double>(tone.duration));
 }
 
-void WebPlatform::stopTones() {
+void WebPlatform::stopTones(Cycles at) {
   sync_.tonesStopped();
-  // The speaker plays behind the timeline: told at once, it would cut the tones it has yet to
-  // play before the stop's time as well.
-  pageStopTones(static_cast<double>(origin_ + runNow_()));
+  pageStopTones(static_cast<double>(origin_ + at));
 }
 
 Cycles WebPlatform::now() const {

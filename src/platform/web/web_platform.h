@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "platform/pacing/picture_pacer.h"
@@ -18,18 +17,15 @@ namespace zeltivor::web {
 // not run through the time before it at once.
 class WebPlatform final : public Platform, public RunObserver {
  public:
-  // `runNow` tells the run's time on its timeline, where a stop takes its place.
-  WebPlatform(Cycles origin, std::function<Cycles()> runNow);
+  explicit WebPlatform(Cycles origin);
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
-  void stopTones() override;
+  void stopTones(Cycles at) override;
 
   void keyWaitBegins(const Screen& screen) override;
   void programEnds(const Screen& screen) override;
 
-  // How far ahead the game may run: as far as the worklet plays behind.
-  Cycles lead() const { return sync_.lead(); }
   // The page's clock now, on the run's timeline.
   Cycles now() const;
   // A time of the run's timeline in milliseconds on the page's clock.
@@ -41,7 +37,6 @@ class WebPlatform final : public Platform, public RunObserver {
   void paint(const Picture& picture, int palette, bool beginsSound);
 
   Cycles origin_;
-  std::function<Cycles()> runNow_;
   SoundSync sync_;
   PicturePacer pacer_;
   const Screen* screen_ = nullptr;

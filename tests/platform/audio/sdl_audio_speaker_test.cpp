@@ -84,22 +84,23 @@ TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
             std::vector<std::string>{});
 }
 
-TEST_F(SpeakerOnDiskDriver, StopSilencesTheToneAtOnce) {
+TEST_F(SpeakerOnDiskDriver, AStopEndsTheToneAtItsPlaceOnTheTimeline) {
   std::ostringstream diagnostics;
   auto speaker = SdlAudioSpeaker::open(diagnostics);
   ASSERT_NE(speaker, nullptr) << diagnostics.str();
   const Cycles start = wallClockNow();
   speaker->startTone({start, 440, 64 * CyclesPer32ndTick});  // two ticks, about 110 ms
+  // Told before the tone is heard, as a game that runs ahead of the clock tells it.
+  const Cycles stop = start + cyclesFromMilliseconds(30);
+  speaker->stopTones(stop);
   std::this_thread::sleep_until(wallClockTimeAt(start + speaker->lead()) +
-                                std::chrono::milliseconds(30));
-  speaker->stopTones();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                std::chrono::milliseconds(300));
   const int sampleRate = speaker->sampleRate();
   speaker.reset();
 
   const auto sounds = testing::findSounds(readSamples(capture_));
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_LT(sounds[0].length, testing::samplesIn(64 * CyclesPer32ndTick, sampleRate));
+  EXPECT_NEAR(sounds[0].length, testing::samplesIn(stop - start, sampleRate), 1);
 }
 
 TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {

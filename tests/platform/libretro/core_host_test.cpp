@@ -255,7 +255,7 @@ Reference headlessRun(const std::string& keys) {
   for (const Tone& tone : platform.tones) {
     reference.tones.push_back({tone.frequencyHz, static_cast<int>(tone.duration / 2048)});
   }
-  EXPECT_EQ(platform.stops, 0);
+  EXPECT_TRUE(platform.stopsAt.empty());
   return reference;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
+#include "platform/clock/wall_clock.h"
 #include "support/recording_platform.h"
 
 namespace zeltivor {
@@ -38,6 +40,50 @@ TEST(RealTimeLoopTest, AGameHoldingItsFillOfKeysIsOfferedNoMore) {
   EXPECT_GT(run.keysWaiting(), KeysHeldAhead);
   EXPECT_EQ(host.rooms[1], 0u);
   EXPECT_EQ(host.rooms[2], 0u);
+}
+
+// A host on the real clock whose player types the first move and closes the input at once, and
+// who may ask for a stop once the run has ended.
+class OneMoveHost final : public RealTimeHost {
+ public:
+  explicit OneMoveHost(bool stopWhenOver) : stopWhenOver_(stopWhenOver) {}
+
+  Input waitForInput(std::optional<Cycles> until, std::size_t room) override {
+    rooms.push_back(room);
+    if (rooms.size() == 1) return {{"a", "b", "c", "d", "y", "4"}, true};
+    stopped_ = room == 0 && stopWhenOver_;
+    if (until && !stopped_) std::this_thread::sleep_until(wallClockTimeAt(*until));
+    return {};
+  }
+  bool stopRequested() const override { return stopped_; }
+  std::optional<Cycles> showDue() override { return std::nullopt; }
+
+  std::vector<std::size_t> rooms;
+
+ private:
+  bool stopWhenOver_;
+  bool stopped_ = false;
+};
+
+TEST(RealTimeLoopTest, ARunThatEndsAheadOfTheClockIsHeardToItsEnd) {
+  testing::RecordingPlatform platform;
+  ZeltivorRun run(platform);
+  OneMoveHost host(false);
+  const Cycles lead = cyclesFromMilliseconds(20);
+  playOnWallClock(run, lead, host);
+  ASSERT_EQ(run.end(), RunEnd::Stopped) << "its input ran out at the key wait after the reply";
+  EXPECT_GE(wallClockNow(), run.now() + lead) << "the reply's last tone is heard";
+  ASSERT_GE(host.rooms.size(), 2u);
+  EXPECT_EQ(host.rooms.back(), 0u) << "no key is read for a run that has ended";
+}
+
+TEST(RealTimeLoopTest, AStopCutsTheEndOfARunShort) {
+  testing::RecordingPlatform platform;
+  ZeltivorRun run(platform);
+  OneMoveHost host(true);
+  playOnWallClock(run, cyclesFromMilliseconds(20), host);
+  EXPECT_LT(wallClockNow(), run.now()) << "it returned at the stop, with the drops still to come";
+  EXPECT_EQ(host.rooms.size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "game/run_watcher.h"
 #include "game/zeltivor_run.h"
@@ -11,20 +12,34 @@
 namespace zeltivor {
 namespace {
 
-constexpr Cycles Lead = cyclesFromMilliseconds(30);
 constexpr Cycles Second = TimerHz;
 
-class WallClockStepperTest : public ::testing::Test {
- protected:
-  WallClockStepperTest() { observers.add(&platform); }
+// The keys that end the title pages, answer the question and drop a checker into column 4.
+KeyQueue firstMove() {
+  return {"a", "b", "c", "d", "y", "4"};
+}
 
-  // Types the keys at `at` that end the title pages, answer the question and drop a checker.
-  RunWait typeFirstMove(Cycles at) { return stepper.step(at, {"a", "b", "c", "d", "y", "4"}); }
+// A run with its platform, as each test needs one or two of them.
+struct RecordedRun {
+  RecordedRun() { observers.add(&platform); }
 
   testing::RecordingPlatform platform;
   RunObservers observers;
   ZeltivorRun run{platform, &observers};
-  WallClockStepper stepper{run, Lead};
+};
+
+std::vector<Cycles> toneStarts(const std::vector<Tone>& tones) {
+  std::vector<Cycles> starts;
+  for (const Tone& tone : tones) starts.push_back(tone.start);
+  return starts;
+}
+
+class WallClockStepperTest : public ::testing::Test {
+ protected:
+  RecordedRun recorded;
+  ZeltivorRun& run = recorded.run;
+  testing::RecordingPlatform& platform = recorded.platform;
+  WallClockStepper stepper{run};
 };
 
 TEST_F(WallClockStepperTest, AtAKeyWaitTheRunKeepsToTheClock) {
@@ -36,41 +51,58 @@ TEST_F(WallClockStepperTest, AtAKeyWaitTheRunKeepsToTheClock) {
   EXPECT_EQ(stepper.nextStepAt(), wait.deadline) << "stepped at the flicker's own time";
 }
 
-TEST_F(WallClockStepperTest, WhileTheGameGoesOnByItselfItRunsALeadAhead) {
+TEST_F(WallClockStepperTest, AMoveRunsAheadThroughBothDropsToTheNextKeyWait) {
   stepper.step(0);
-  const RunWait wait = typeFirstMove(Second);
-  ASSERT_FALSE(wait.forKey) << "the checker falls";
-  ASSERT_TRUE(wait.deadline.has_value());
-  EXPECT_EQ(run.now(), Second + Lead);
-  // The next tone is with the speaker already, a lead or more before it is heard.
+  const RunWait wait = stepper.step(Second, firstMove());
+  ASSERT_TRUE(wait.forKey);
+  EXPECT_EQ(run.state(), GameState::HumanTurn) << "the human's drop and the computer's reply";
+  EXPECT_EQ(wait.deadline, std::nullopt);
+  EXPECT_EQ(stepper.nextStepAt(), std::nullopt) << "only a key moves the run on now";
+
+  // Every tone of both drops is with the speaker, exactly where the same keys put it on
+  // virtual time.
+  RecordedRun reference;
+  reference.run.advance(0);
+  reference.run.advance(Second, firstMove());
+  playOnVirtualTime(reference.run);
+  EXPECT_EQ(toneStarts(platform.tones), toneStarts(reference.platform.tones));
+  EXPECT_EQ(platform.presentedAt, reference.platform.presentedAt);
+  EXPECT_EQ(run.now(), reference.run.now());
   ASSERT_FALSE(platform.tones.empty());
-  EXPECT_EQ(*wait.deadline, platform.tones.back().start);
-  EXPECT_GT(platform.tones.back().start, Second + Lead);
-  EXPECT_EQ(stepper.nextStepAt(), *wait.deadline - Lead);
+  EXPECT_GT(platform.tones.back().start, Second + cyclesFromMilliseconds(300)) << "two drops";
 }
 
-TEST_F(WallClockStepperTest, SteppedAtItsTimesTheRunStaysALeadAheadUntilTheNextKeyWait) {
+TEST_F(WallClockStepperTest, KeysTypedWhileTheCheckersFallWaitTheirTurn) {
   stepper.step(0);
-  typeFirstMove(Second);
-  int steps = 0;
-  while (!stepper.waiting().forKey) {
-    ASSERT_LT(++steps, 1000) << "the drops never came to a key wait";
-    const std::optional<Cycles> next = stepper.nextStepAt();
-    ASSERT_TRUE(next.has_value());
-    stepper.step(*next);
-    if (!stepper.waiting().forKey) {
-      ASSERT_TRUE(stepper.waiting().deadline.has_value());
-      EXPECT_GT(*stepper.waiting().deadline, *next + Lead) << "step " << steps;
-      EXPECT_EQ(run.now(), *next + Lead) << "step " << steps;
-    }
-  }
-  EXPECT_EQ(run.state(), GameState::HumanTurn) << "the human's drop and the computer's reply";
-  EXPECT_GT(steps, 40);
-  EXPECT_EQ(stepper.nextStepAt(), std::nullopt) << "only a key moves the run on now";
-  // A key wait that began ahead of the clock is not run further ahead.
-  const Cycles waitingSince = run.now();
-  stepper.step(waitingSince + Second);
-  EXPECT_EQ(run.now(), waitingSince + Second);
+  stepper.step(Second, firstMove());
+  const Cycles waitBegan = run.now();
+  const std::size_t tonesBefore = platform.tones.size();
+  stepper.step(Second + cyclesFromMilliseconds(10), {"5"});
+  ASSERT_GT(platform.tones.size(), tonesBefore);
+  EXPECT_GT(run.now(), waitBegan);
+  EXPECT_EQ(platform.tones[tonesBefore].start, platform.tones[tonesBefore - 1].end())
+      << "the next drop follows on from the last tone of the reply";
+  EXPECT_EQ(platform.tones[tonesBefore].frequencyHz, 990);
+}
+
+TEST_F(WallClockStepperTest, KeysTypedAheadTakeTheRunNoFurtherThanTheHorizon) {
+  stepper.step(0);
+  KeyQueue keys = firstMove();
+  for (int move = 0; move < 40; ++move)
+    keys.push_back(std::string(1, static_cast<char>('1' + move % 8)));
+  RunWait wait = stepper.step(Second, std::move(keys));
+  ASSERT_FALSE(wait.forKey);
+  ASSERT_TRUE(wait.deadline.has_value());
+  EXPECT_LE(run.now(), Second + RunAheadHorizon);
+  EXPECT_GT(*wait.deadline, Second + RunAheadHorizon);
+  const std::optional<Cycles> next = stepper.nextStepAt();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(*next, *wait.deadline - RunAheadHorizon / 2) << "half the horizon still to hear";
+
+  const Cycles before = run.now();
+  wait = stepper.step(*next);
+  EXPECT_GT(run.now(), before);
+  EXPECT_LE(run.now(), *next + RunAheadHorizon);
 }
 
 TEST_F(WallClockStepperTest, AnEndedRunIsNeverSteppedAgain) {

@@ -163,7 +163,7 @@ int main() {
       gotEvent =
           SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000 / zeltivor::TimerHz)) != 0;
     } else {
-      timings.keyWaitBegins();
+      timings.keyWaitBegins(wallClockNow());
       gotEvent = SDL_WaitEvent(&event) != 0;
     }
     if (gotEvent) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace zeltivor {
 
@@ -23,6 +24,7 @@ bool frameTimingsRequested() {
 }
 
 void FrameTimings::keysRead(Cycles at) {
+  keyWaitReported_ = false;
   if (!keyReadAt_) keyReadAt_ = at;
   if (!keyOwedSoundAt_) keyOwedSoundAt_ = at;
 }
@@ -57,9 +59,11 @@ void FrameTimings::soundBeganOnDevice(Cycles handedOver, Cycles heard) {
   if (soundStart_) soundHeardBehind_ = heard - *soundStart_;
 }
 
-void FrameTimings::keyWaitBegins() {
+void FrameTimings::keyWaitBegins(Cycles at) {
   keyOwedSoundAt_.reset();
   reportSoundBehindPicture();
+  if (std::exchange(keyWaitReported_, true)) return;
+  report_ << "timing: waiting for a key at " << milliseconds(at) << " ms\n";
 }
 
 void FrameTimings::reportSoundBehindPicture() {

@@ -15,7 +15,9 @@ bool frameTimingsRequested();
 // to the next picture out), "timing: frame shown at N ms" (every picture), "timing: key to first
 // sample N ms" (from a key to the device getting the first sample of the sound it started) and
 // "timing: sound behind picture N ms" (once a sound, the mean over its pictures of how long after
-// a picture was out the device played the tone that began with it).
+// a picture was out the device played the tone that began with it) and "timing: waiting for a
+// key at N ms" (once a key wait, when it began for the player: what a script that types into
+// the window waits for).
 class FrameTimings {
  public:
   explicit FrameTimings(std::ostream& report) : report_(report) {}
@@ -29,8 +31,9 @@ class FrameTimings {
   void soundStarted(Cycles start);
   // The device got the first sample of the latest sound at `handedOver`, and plays it at `heard`.
   void soundBeganOnDevice(Cycles handedOver, Cycles heard);
-  // The game waits for a key: the keys before it are done with, and so is the sound.
-  void keyWaitBegins();
+  // The game waits for a key since `at`: the keys before it are done with, and so is the sound.
+  // Told again while it waits, it reports nothing more.
+  void keyWaitBegins(Cycles at);
 
  private:
   void reportSoundBehindPicture();
@@ -39,6 +42,7 @@ class FrameTimings {
   std::optional<Cycles> keyReadAt_;
   std::optional<Cycles> keyOwedSoundAt_;
   bool firstFrameShown_ = false;
+  bool keyWaitReported_ = false;
   // The sound that sounds: where it starts on the timeline and, once the device has it, how
   // far behind the timeline it is heard.
   std::optional<Cycles> soundStart_;

@@ -27,9 +27,17 @@ void playOnWallClock(ZeltivorRun& run, Cycles lead, RealTimeHost& host) {
   stepper.step(wallClockNow());
   std::optional<Cycles> nextShow = host.showDue();
   while (!stepper.waiting().over && !host.stopRequested()) {
-    if (stepper.waiting().forKey && !stepper.waiting().deadline) host.keyWaitBegins();
+    std::optional<Cycles> wakeAt = earliest(stepper.nextStepAt(), nextShow);
+    // A key wait that the run reached ahead of the clock begins for the player at its time.
+    if (stepper.waiting().forKey && !stepper.waiting().deadline && !nextShow) {
+      if (wallClockNow() >= run.now()) {
+        host.keyWaitBegins();
+      } else {
+        wakeAt = earliest(wakeAt, run.now());
+      }
+    }
     const std::size_t room = KeysHeldAhead - std::min(run.keysWaiting(), KeysHeldAhead);
-    RealTimeHost::Input input = host.waitForInput(earliest(stepper.nextStepAt(), nextShow), room);
+    RealTimeHost::Input input = host.waitForInput(wakeAt, room);
     if (host.stopRequested()) return;
     if (input.ended) run.endOfInput();
     stepper.step(wallClockNow(), std::move(input.typed));

@@ -28,7 +28,8 @@ class RealTimeHost {
   virtual bool stopRequested() const = 0;
   // Shows what is due by now, and tells when something will be due next, if anything waits.
   virtual std::optional<Cycles> showDue() = 0;
-  // The game has begun to wait for the player (it may be told again while it waits).
+  // The game waits for the player, as the player sees it: the pictures before the wait are out
+  // and its time has come (it may be told again while it waits).
   virtual void keyWaitBegins() {}
 };
 

@@ -46,7 +46,7 @@ RealTimeHost::Input WindowEventLoop::waitForInput(std::optional<Cycles> until,
 }
 
 void WindowEventLoop::keyWaitBegins() {
-  if (timings_ != nullptr) timings_->keyWaitBegins();
+  if (timings_ != nullptr) timings_->keyWaitBegins(wallClockNow());
 }
 
 void WindowEventLoop::waitForEventOrTime(std::optional<Cycles> time) {

@@ -37,6 +37,7 @@ const std::string KeyToPicture = "timing: key to picture N ms";
 const std::string FrameAt = "timing: frame shown at N ms";
 const std::string KeyToSample = "timing: key to first sample N ms";
 const std::string SoundBehind = "timing: sound behind picture N ms";
+const std::string KeyWaitAt = "timing: waiting for a key at N ms";
 
 std::vector<Figure> figuresOf(const std::string& report) {
   static const std::regex number(R"(-?\d+(\.\d+)?)");
@@ -70,7 +71,7 @@ void play(FrameTimings& timings, const Event& event) {
     case Happening::SoundOnDevice:
       return timings.soundBeganOnDevice(cycles(event.at), cycles(event.also));
     case Happening::KeyWait:
-      return timings.keyWaitBegins();
+      return timings.keyWaitBegins(cycles(event.at));
   }
 }
 
@@ -130,16 +131,20 @@ TEST(FrameTimingsTest, ReportsTheKeyToTheFirstSampleAndTheSoundBehindItsPictures
        {{KeysRead, 1000}, {SoundStarted, 1001}, {SoundOnDevice, 1014, 1019}},
        {{KeyToSample, 14}}},
       {"a key that started no sound before the next key wait is owed none",
-       {{KeysRead, 1000}, {KeyWait}, {SoundStarted, 3000}, {SoundOnDevice, 3014, 3019}},
-       {}},
+       {{KeysRead, 1000}, {KeyWait, 1500}, {SoundStarted, 3000}, {SoundOnDevice, 3014, 3019}},
+       {{KeyWaitAt, 1500}}},
       {"the mean over a sound's pictures of how long after each its tone is heard",
        // Heard 18 ms behind the timeline: tones at 1005 and 1010 are heard at 1023 and 1028.
        {{SoundStarted, 1000},
         {FrameWithTone, 1020, 1005},
         {SoundOnDevice, 1010, 1018},
         {FrameWithTone, 1030, 1010},
-        {KeyWait}},
-       {{FirstPicture, 1020}, {FrameAt, 1020}, {FrameAt, 1030}, {SoundBehind, 0.5}}},
+        {KeyWait, 1040}},
+       {{FirstPicture, 1020},
+        {FrameAt, 1020},
+        {FrameAt, 1030},
+        {SoundBehind, 0.5},
+        {KeyWaitAt, 1040}}},
       {"a sound ahead of its pictures, reported by the next sound",
        {{SoundStarted, 1000},
         {SoundOnDevice, 1010, 1010},
@@ -147,11 +152,22 @@ TEST(FrameTimingsTest, ReportsTheKeyToTheFirstSampleAndTheSoundBehindItsPictures
         {SoundStarted, 2000}},
        {{FirstPicture, 1020}, {FrameAt, 1020}, {SoundBehind, -5}}},
       {"frames without tones count for no sound",
-       {{SoundStarted, 1000}, {SoundOnDevice, 1010, 1018}, {FrameShown, 1020}, {KeyWait}},
-       {{FirstPicture, 1020}, {FrameAt, 1020}}},
+       {{SoundStarted, 1000}, {SoundOnDevice, 1010, 1018}, {FrameShown, 1020}, {KeyWait, 1030}},
+       {{FirstPicture, 1020}, {FrameAt, 1020}, {KeyWaitAt, 1030}}},
       {"a sound the device never began reports nothing",
-       {{SoundStarted, 1000}, {FrameWithTone, 1020, 1005}, {KeyWait}},
-       {{FirstPicture, 1020}, {FrameAt, 1020}}},
+       {{SoundStarted, 1000}, {FrameWithTone, 1020, 1005}, {KeyWait, 1030}},
+       {{FirstPicture, 1020}, {FrameAt, 1020}, {KeyWaitAt, 1030}}},
+  };
+  for (const TimingCase& c : cases) expectReport(c);
+}
+
+TEST(FrameTimingsTest, ReportsEachKeyWaitOnceWhenItBegins) {
+  using enum Happening;
+  const TimingCase cases[] = {
+      {"told again while it waits", {{KeyWait, 100}, {KeyWait, 117}}, {{KeyWaitAt, 100}}},
+      {"a wait after keys were read",
+       {{KeyWait, 100}, {KeysRead, 900}, {KeyWait, 1400}, {KeyWait, 1417}},
+       {{KeyWaitAt, 100}, {KeyWaitAt, 1400}}},
   };
   for (const TimingCase& c : cases) expectReport(c);
 }

@@ -86,5 +86,39 @@ TEST(RealTimeLoopTest, AStopCutsTheEndOfARunShort) {
   EXPECT_EQ(host.rooms.size(), 2u);
 }
 
+// A host whose player types the first move and then waits, noting when it is told that the
+// game waits for the player; it stops the run then.
+class WatchingHost final : public RealTimeHost {
+ public:
+  Input waitForInput(std::optional<Cycles> until, std::size_t /*room*/) override {
+    typedAt = typedAt.value_or(wallClockNow());
+    if (until) std::this_thread::sleep_until(wallClockTimeAt(*until));
+    ++waits;
+    if (waits == 1) return {{"a", "b", "c", "d", "y", "4"}, false};
+    return {};
+  }
+  // A loop that never woke for the wait would spin here: it is stopped, and fails.
+  bool stopRequested() const override { return keyWaitToldAt.has_value() || waits > 1000; }
+  std::optional<Cycles> showDue() override { return std::nullopt; }
+  void keyWaitBegins() override {
+    if (waits > 0) keyWaitToldAt = wallClockNow();
+  }
+
+  int waits = 0;
+  std::optional<Cycles> typedAt;
+  std::optional<Cycles> keyWaitToldAt;
+};
+
+TEST(RealTimeLoopTest, AKeyWaitReachedAheadOfTheClockBeginsForThePlayerAtItsTime) {
+  testing::RecordingPlatform platform;
+  ZeltivorRun run(platform);
+  WatchingHost host;
+  playOnWallClock(run, 0, host);
+  ASSERT_TRUE(host.keyWaitToldAt.has_value()) << "never told, after " << host.waits << " waits";
+  EXPECT_GT(run.now(), *host.typedAt + cyclesFromMilliseconds(300)) << "both drops ahead";
+  EXPECT_GE(*host.keyWaitToldAt, run.now());
+  EXPECT_LT(host.waits, 10) << "it slept until the wait's time";
+}
+
 }  // namespace
 }  // namespace zeltivor

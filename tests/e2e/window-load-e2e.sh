@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# End-to-end test of the sound under load: the window fullscreen on a 1920 x 1080 Xvfb screen,
-# every core kept busy by other processes, several moves played, and the sound captured through
-# SDL's disk audio driver. Every whistle must be one unbroken sound of its exact length, tone by
-# tone against the headless trace of the same keys.
+# End-to-end test of the window's sound under load: the window fullscreen on a 1920 x 1080 Xvfb
+# screen, several moves played, and the sound captured through SDL's disk audio driver. Every
+# whistle must be one unbroken sound of its exact length, tone by tone against the headless
+# trace of the same keys. The load is one of:
+#   busy       the two cores the game, Xvfb and the window manager run on four times
+#              oversubscribed by busy processes (LOAD_PROCESSES of them, 8 unless set)
+#   read-back  other X clients reading the window's pixels back without pause throughout the
+#              drops, as screen recorders, screenshot tools or a remote display do, on the same
+#              two cores
 #
-# Usage: tests/e2e/window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK
+# Usage: tests/e2e/window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK [busy|read-back]
 # Set KEEP_WORK=1 to keep the work folder with the sound.
 set -uo pipefail
 
-zeltivor=${1:?usage: window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
-capture_check=${2:?usage: window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK}
+zeltivor=${1:?usage: window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK [busy|read-back]}
+capture_check=${2:?usage: window-load-e2e.sh ZELTIVOR SDL_CAPTURE_CHECK [busy|read-back]}
+load=${3:-busy}
+case $load in
+  busy | read-back) ;;
+  *) echo "window-load-e2e.sh: no load '$load' (busy, read-back)" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 screen_size=1920x1080
 source "$here/window-session.sh"
+command -v import >/dev/null || fail "import is missing (imagemagick, scripts/packages-test.txt)"
 
-export SDL_AUDIODRIVER=disk
+export SDL_AUDIODRIVER=disk ZELTIVOR_REPORT_TIMINGS=1
 sample_rate=32000
 # Four keys end the title pages, "b" lets the human begin, then five moves, each answered by
 # the computer: ten drops, none ending the game.
@@ -28,24 +39,67 @@ step "headless reference of $game_keys"
 drops=$(grep -c '^tone 990 ' "$work/trace.txt")
 ((drops == 2 * ${#moves[@]})) || fail "the headless run has $drops drops, $((2 * ${#moves[@]})) expected"
 
-step "Xvfb, the window manager and the game on two cores, with a busy process on each and one more"
-load_two_cores "${LOAD_PROCESSES:-3}"
+# The game reports each key wait once, as it begins for the player.
+key_waits() { grep -c '^timing: waiting for a key at' "$work/zeltivor.log"; }
+key_waits_reach() { (($(key_waits) >= $1)); }
+# Types a key once the game waits for the given number of keys, then waits for the next.
+type_when_waiting() {
+  local key=$1 waits=$2
+  wait_for 120 key_waits_reach "$waits" ||
+    fail "the game never began key wait $waits (it began $(key_waits)) before the key $key"
+  xdotool key "$key" || fail "xdotool could not type $key"
+}
 
-step "fullscreen at $screen_size: the title pages and $drops drops"
+reader_pids=()
+# Reads the window back as screenshot tools do, READERS of them (3 unless set), each one read
+# after the other, until stopped.
+start_reading_back() {
+  local reader
+  for ((reader = 0; reader < ${READERS:-3}; ++reader)); do
+    (while :; do
+      # shellcheck disable=SC2086 # the cores of load_two_cores, a list for taskset
+      taskset -c $taskset_cores \
+        import -window "$window" "$work/read-back-$reader.png" 2>/dev/null && echo >>"$work/reads"
+    done) &
+    reader_pids+=($!)
+  done
+}
+stop_reading_back() {
+  local pid
+  for pid in "${reader_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  reader_pids=()
+}
+trap 'stop_reading_back; cleanup' EXIT
+
+busy=0
+[[ $load == busy ]] && busy=${LOAD_PROCESSES:-8}
+step "Xvfb, the window manager and the game on two cores, with $busy busy processes there"
+load_two_cores "$busy"
+
+step "fullscreen at $screen_size: the title pages and $drops drops, under $load load"
 start_window --fullscreen
-xdotool key --delay 200 a a a a b || fail "xdotool could not type"
-# Each move after the previous pair of drops has ended, so that every move starts a new sound.
-for move in "${moves[@]}"; do
-  sleep 1.5
-  xdotool key "$move" || fail "xdotool could not type"
-done
-sleep 2
+[[ $load == read-back ]] && start_reading_back
+# The title pages take their keys as they come; the first wait for the player is the question.
+xdotool key a a a a || fail "xdotool could not type"
+waits=0
+type_when_waiting b $((++waits))
+# Each move once the previous pair of drops has been heard, so that every move starts a new
+# sound.
+for move in "${moves[@]}"; do type_when_waiting "$move" $((++waits)); done
+wait_for 120 key_waits_reach $((waits + 1)) || fail "the last drops never came to a key wait"
+stop_reading_back
 stop_load
 kill "$game_pid"
-expect_exit 5 143 "SIGTERM"
+expect_exit 60 143 "SIGTERM"
+
+if [[ $load == read-back ]]; then
+  reads=$(wc -l <"$work/reads" 2>/dev/null || echo 0)
+  ((reads > 0)) || fail "the window was never read back whole"
+  step "the window was read back $reads times during the drops"
+fi
 
 step "every whistle unbroken and exactly as long as its tones"
 "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" ||
-  fail "the sound captured under load breaks or differs from the tones of the trace"
+  fail "the sound captured under $load load breaks or differs from the tones of the trace"
 
-echo "window under load: all checks passed"
+echo "window under $load load: all checks passed"

@@ -87,6 +87,10 @@ type_when_waiting b $((++waits))
 # sound.
 for move in "${moves[@]}"; do type_when_waiting "$move" $((++waits)); done
 wait_for 120 key_waits_reach $((waits + 1)) || fail "the last drops never came to a key wait"
+# SDL's disk driver writes behind the clock on a busy machine: the game ends once the sound of
+# every drop is in the file, or a minute has shown that it never will be (said below).
+sound_whole() { "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" >/dev/null 2>&1; }
+wait_for 60 sound_whole
 stop_reading_back
 stop_load
 kill "$game_pid"

@@ -24,6 +24,18 @@ namespace zeltivor {
 namespace {
 
 constexpr Cycles FrameTone = 3 * CyclesPer32ndTick;
+// Tones are placed this far ahead of the clock, as a game that runs ahead of it places them: on
+// a busy machine the test's own thread may be held back for as long, and a tone asked for after
+// its time would be cut short.
+constexpr Cycles RequestMargin = cyclesFromMilliseconds(250);
+// How far the disk driver, which paces itself by sleeping, may fall behind real time on a busy
+// machine.
+constexpr Cycles DiskDriverLag = cyclesFromMilliseconds(250);
+
+// A time on the timeline that is still ahead once the test has asked for its tones.
+Cycles soon() {
+  return wallClockNow() + RequestMargin;
+}
 
 std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -31,6 +43,28 @@ std::vector<std::int16_t> readSamples(const std::filesystem::path& path) {
   std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
   return samples;
+}
+
+// Waits until the capture holds the given number of sounds, each of them followed by silence
+// (the last one for a tenth of a second): the disk driver writes as late as a busy machine lets
+// it. Bounded, for a speaker that never plays them.
+void waitForSounds(const std::filesystem::path& capture, int sampleRate, std::size_t count) {
+  const std::int64_t silenceAfter = sampleRate / 10;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    const auto samples = readSamples(capture);
+    const auto sounds = testing::findSounds(samples);
+    if (sounds.size() >= count &&
+        std::ssize(samples) >= sounds.back().firstSample + sounds.back().length + silenceAfter) {
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the disk driver wrote " << sounds.size() << " of " << count
+                    << " sound(s) in 30 s";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 class SpeakerOnDiskDriver : public ::testing::Test {
@@ -48,17 +82,14 @@ class SpeakerOnDiskDriver : public ::testing::Test {
   std::filesystem::path capture_;
 };
 
-// Plays tones the way the machine asks for them: each at the end of the one before, requested
-// once the tone before it has begun.
+// Plays tones the way the game hands over those of a move: all at once before the first is
+// heard, each at the end of the one before.
 void playJoined(SdlAudioSpeaker& speaker, const std::vector<int>& frequencies) {
-  Cycles start = wallClockNow();
+  Cycles start = soon();
   for (const int frequency : frequencies) {
-    std::this_thread::sleep_until(wallClockTimeAt(start - FrameTone));
     speaker.startTone({start, frequency, FrameTone});
     start += FrameTone;
   }
-  std::this_thread::sleep_until(wallClockTimeAt(start + speaker.lead()) +
-                                std::chrono::milliseconds(100));
 }
 
 TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
@@ -74,6 +105,7 @@ TEST_F(SpeakerOnDiskDriver, PlaysADropSampleExactly) {
   }
   playJoined(*speaker, drop);
   const int sampleRate = speaker->sampleRate();
+  waitForSounds(capture_, sampleRate, 1);
   speaker.reset();
 
   const auto samples = readSamples(capture_);
@@ -88,14 +120,13 @@ TEST_F(SpeakerOnDiskDriver, AStopEndsTheToneAtItsPlaceOnTheTimeline) {
   std::ostringstream diagnostics;
   auto speaker = SdlAudioSpeaker::open(diagnostics);
   ASSERT_NE(speaker, nullptr) << diagnostics.str();
-  const Cycles start = wallClockNow();
+  const Cycles start = soon();
   speaker->startTone({start, 440, 64 * CyclesPer32ndTick});  // two ticks, about 110 ms
   // Told before the tone is heard, as a game that runs ahead of the clock tells it.
   const Cycles stop = start + cyclesFromMilliseconds(30);
   speaker->stopTones(stop);
-  std::this_thread::sleep_until(wallClockTimeAt(start + speaker->lead()) +
-                                std::chrono::milliseconds(300));
   const int sampleRate = speaker->sampleRate();
+  waitForSounds(capture_, sampleRate, 1);
   speaker.reset();
 
   const auto sounds = testing::findSounds(readSamples(capture_));
@@ -112,11 +143,10 @@ TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
   for (int sound = 0; sound < 2; ++sound) {
     SCOPED_TRACE(sound);
     // Two joined tones make one sound with one beginning.
-    const Cycles start = wallClockNow();
+    const Cycles start = soon();
     speaker->startTone({start, 990, FrameTone});
     speaker->startTone({start + FrameTone, 980, FrameTone});
-    std::this_thread::sleep_until(wallClockTimeAt(start + 2 * FrameTone + speaker->lead()) +
-                                  std::chrono::milliseconds(200));
+    waitForSounds(capture_, speaker->sampleRate(), sound + 1);
     const auto beginning = speaker->takeSoundBeginning();
     ASSERT_TRUE(beginning.has_value());
     // Heard where the speaker placed it, as far behind the timeline as it plays, or later by
@@ -125,7 +155,7 @@ TEST_F(SpeakerOnDiskDriver, TellsWhenEachSoundBeganOnTheDeviceOnce) {
     // lets late requests join.
     const Cycles buffer = speaker->lead() - SpeakerSlack;
     EXPECT_GE(beginning->heard, start + speaker->lead() - oneSample);
-    EXPECT_LT(beginning->heard, start + 2 * speaker->lead());
+    EXPECT_LT(beginning->heard, start + speaker->lead() + DiskDriverLag);
     EXPECT_LE(beginning->handedOver, beginning->heard);
     EXPECT_LT(beginning->heard - beginning->handedOver, buffer);
     EXPECT_GE(beginning->handedOver, start + SpeakerSlack - oneSample);
@@ -139,10 +169,9 @@ int peakAt(std::optional<int> volume) {
   auto speaker = SdlAudioSpeaker::open(diagnostics, volume);
   EXPECT_NE(speaker, nullptr) << diagnostics.str();
   if (speaker == nullptr) return -1;
-  const Cycles start = wallClockNow();
+  const Cycles start = soon();
   speaker->startTone({start, 440, 8 * CyclesPer32ndTick});
-  std::this_thread::sleep_until(wallClockTimeAt(start + 8 * CyclesPer32ndTick + speaker->lead()) +
-                                std::chrono::milliseconds(50));
+  waitForSounds(std::getenv("SDL_DISKAUDIOFILE"), speaker->sampleRate(), 1);
   speaker.reset();
   int peak = 0;
   for (const std::int16_t sample : readSamples(std::getenv("SDL_DISKAUDIOFILE"))) {

@@ -17,10 +17,12 @@ export LC_ALL=C.UTF-8
 socket="zeltivor-e2e-$$"
 work=$(mktemp -d)
 session=""
-readonly TIMEOUT_SECONDS=20
+# A bound for what always comes, generous enough for a busy machine: reached only on failure.
+readonly TIMEOUT_SECONDS=120
+here=$(dirname "$0")
 
 # shellcheck source=tests/e2e/terminal-session.sh
-source "$(dirname "$0")/terminal-session.sh"
+source "$here/terminal-session.sh"
 
 fail() {
   echo "FAIL [$session]: $*" >&2
@@ -33,13 +35,15 @@ pass() { echo "ok   [$session] $*"; }
 # Starts the game in a new session of the given size, with --mute unless GAME_OPTIONS says
 # otherwise. A wrapper around it records the
 # terminal's modes before and after and reports the exit code, then keeps the pane open. What
-# the game writes on standard error goes to $work/SESSION.err.
+# the game writes on standard error goes to $work/SESSION.err, every byte the pane is sent to
+# $work/SESSION.stream: the wrapper starts the game once that record runs.
 start_game() {
   session=$1
   local columns=$2 rows=$3
   shift 3
   local environment="$*"
   cat >"$work/$session.sh" <<EOF
+until [ -e "$work/$session.recording" ]; do sleep 0.05; done
 ulimit -c 0
 before=\$(stty -g)
 env $environment bash -c 'echo \$\$ >"$work/$session.pid"; exec "$game" --terminal ${GAME_OPTIONS---mute}' 2>"$work/$session.err"
@@ -51,23 +55,31 @@ printf 'AFTER exit=%s modes=%s echo=%s\n' "\$code" "\$modes" "\$echo_state"
 exec sleep 600
 EOF
   tm new-session -d -s "$session" -x "$columns" -y "$rows" "bash $work/$session.sh"
+  tm pipe-pane -t "$session" "cat >>'$work/$session.stream'"
+  touch "$work/$session.recording"
 }
 
 game_pid() {
-  local waited=0
+  local deadline=$((SECONDS + TIMEOUT_SECONDS))
   while [ ! -s "$work/$session.pid" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the game never started: no process id in $work/$session.pid"
     sleep 0.1
-    waited=$((waited + 1))
-    [ $waited -lt 50 ] || fail "the game never started"
   done
   cat "$work/$session.pid"
 }
 
-# A text row of the game's 40 x 25 grid as the terminal shows it at 80 x 25: the first of
-# each pair of cells, block characters (the picture) read as blanks, trailing blanks dropped.
-text_row() {
-  tm capture-pane -p -t "$session" | sed -n "${1}p" | sed 's/\(.\)./\1/g' |
-    sed 's/[▀▄█]/ /g; s/ *$//'
+# Rows of the game's 40 x 25 grid as the terminal shows them at 80 x 25: the first of each
+# pair of cells, block characters (the picture) read as blanks, trailing blanks dropped.
+as_text() { sed 's/\(.\)./\1/g' | sed 's/[▀▄█]/ /g; s/ *$//'; }
+text_row() { tm capture-pane -p -t "$session" | sed -n "${1}p" | as_text; }
+# Every text a row of an 80 x 25 session showed, frame by frame as the game wrote them, in turn.
+row_history() {
+  python3 "$here/terminal-rows.py" "$work/$session.stream" 80 25 "$1" | as_text | uniq
+}
+# The given lines are among those of the file (or standard input), in their order.
+shown_in_order() {
+  awk 'NR == FNR { wanted[++count] = $0; next } found < count && $0 == wanted[found + 1] { ++found }
+    END { exit found < count }' <(printf '%s\n' "${@:2}") "$1"
 }
 
 pane_has() { tm capture-pane -p -t "$session" | grep -qE -- "$1"; }
@@ -168,27 +180,37 @@ wait_for_row 25 "     DO YOU WANT TO GO FIRST? (Y/N)" "the first-mover question"
 pass "Up and Enter are keys; the first-mover question reads as text"
 
 tm send-keys -t "$session" -l n
-seen=0
 moves=$HUMAN_MOVES
-for ((turn = 0; turn < ${#announcements[@]}; turn++)); do
-  # The computer's announcement stands while its checker falls.
+for ((turn = 1; turn <= ${#announcements[@]}; turn++)); do
+  # The computer's announcement stands only while its checker falls, a few frames that a busy
+  # terminal may rightly skip: it is looked for in what the game wrote.
   deadline=$((SECONDS + TIMEOUT_SECONDS))
-  until [ "$(text_row 25)" = "${announcements[$turn]}" ]; do
-    [ $SECONDS -lt $deadline ] || fail "never saw '${announcements[$turn]}'"
+  until row_history 25 | shown_in_order - "${announcements[@]:0:turn}"; do
+    [ $SECONDS -lt $deadline ] ||
+      fail "the game never wrote '${announcements[turn - 1]}' on row 25 as its announcement $turn; it wrote: $(row_history 25 | tr '\n' '|')"
+    sleep 0.1
   done
-  seen=$((seen + 1))
   [ -n "$moves" ] || break
   wait_for_row 25 "$LABELS" "the column labels of the human's turn"
   wait_until_still
   tm send-keys -t "$session" -l "${moves:0:1}"
   moves=${moves:1}
 done
-pass "read all $seen of the computer's announcements as text"
 wait_for_row 25 "$result" "the result"
 wait_for_row 1 "              PLAY AGAIN?" "the replay question"
 pass "the result and PLAY AGAIN? read as text"
 tm send-keys -t "$session" -l N
 check_given_back 0
+# The whole of the game's record, once the wrapper's last line is in it.
+deadline=$((SECONDS + TIMEOUT_SECONDS))
+until grep -q 'AFTER exit=' "$work/$session.stream"; do
+  [ $SECONDS -lt $deadline ] || fail "the pane's record never held the game's end"
+  sleep 0.1
+done
+row_history 25 >"$work/$session.row-25"
+shown_in_order "$work/$session.row-25" "${announcements[@]}" "$result" ||
+  fail "row 25 did not show the ${#announcements[@]} announcements and then the result; it showed: $(tr '\n' '|' <"$work/$session.row-25")"
+pass "the game wrote all ${#announcements[@]} of the computer's announcements and then the result as text"
 
 # Standard error of the game holds exactly the given lines (a pattern a line), or is empty.
 check_messages() {
@@ -383,7 +405,12 @@ setsid -w bash -c 'echo \$\$ >"$work/$session.pid"; "$game" --terminal --mute 2>
 WRAPPER
   tm new-session -d -s "$session" -x "$columns" -y "$rows" "bash $work/$session.sh; exec sleep 600"
   pid=$(game_pid)
-  sleep 1
+  # Killed once the game shows what it shows at this size.
+  if ((columns < 80)); then
+    wait_for_pane 'at least 80 x 25' "the message for a small terminal"
+  else
+    wait_for_row 25 "$HIT_ANY_KEY" "the title prompt"
+  fi
   tm kill-pane -t "$session"
   wait_until_gone "$pid" "after its terminal was closed"
   deadline=$((SECONDS + TIMEOUT_SECONDS))

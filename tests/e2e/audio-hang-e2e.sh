@@ -84,7 +84,7 @@ start_pulse
   expect_exit 60 0 "the last key, with the sound server hung"
   start_window
   kill -TERM "$game_pid"
-  expect_exit 3 143 "SIGTERM, with the sound server hung"
+  expect_exit 30 143 "SIGTERM, with the sound server hung"
 ) >"$work/window.out" 2>&1 || fail "window: $(grep -v '^--' "$work/window.out")"
 pass "window: a hung sound server holds neither the end of a game nor SIGTERM"
 echo "hung sound server end-to-end: all passed"

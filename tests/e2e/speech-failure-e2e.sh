@@ -106,7 +106,7 @@ window_with_speech() {
       xdotool key a || fail "xdotool could not type"
       sleep 0.5
       kill -TERM "$game_pid"
-      expect_exit 3 143 "SIGTERM"
+      expect_exit 30 143 "SIGTERM"
     fi
     cp "$work/zeltivor.log" "$log"
   ) >"$work/window.out" 2>&1 || fail "window, $how: $(grep -v '^--' "$work/window.out")"

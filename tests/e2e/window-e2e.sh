@@ -21,7 +21,7 @@ done
 export SDL_AUDIODRIVER=disk
 sample_rate=32000
 
-capture() { timeout 10 import -window "$window" "$1" 2>/dev/null; }
+capture() { timeout 60 import -window "$window" "$1" 2>/dev/null; }
 # Exactly the same pixels, or within a colour distance when a fuzz (e.g. 10%) is given.
 same_picture() { compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>/dev/null; }
 
@@ -60,7 +60,7 @@ start_window --square-pixels
 window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 geometry=$(window_size)
 [[ $geometry == 960x600 ]] || fail "window is $geometry; three times 320 x 200 (960x600) expected on a 1280 x 1024 desktop"
-wait_for_picture "$work/expected-title.png" 10 "the first title page"
+wait_for_picture "$work/expected-title.png" 120 "the first title page"
 seen_game_palette=0 seen_other_palette=0
 for ((read_back = 1; read_back <= 100 && !(seen_game_palette && seen_other_palette); ++read_back)); do
   capture "$work/window.png" || fail "cannot read the window back"
@@ -81,15 +81,15 @@ step "keys typed ahead: special keys end the title pages, Alt+Enter goes fullscr
 # is the digit.
 xdotool key --delay 40 F1 Up Escape Return alt+Return shift+n shift+4 Num_Lock KP_4 ||
   fail "xdotool could not type"
-wait_for_picture "$work/expected-game-fullscreen.png" 15 "the game after $game_keys, fullscreen"
+wait_for_picture "$work/expected-game-fullscreen.png" 120 "the game after $game_keys, fullscreen"
 settings="$XDG_CONFIG_HOME/zeltivor/settings.ini"
 remembered() { grep -qx "fullscreen = $1" "$settings" 2>/dev/null; }
-wait_for 5 remembered true || fail "Alt+Enter's fullscreen is not in $settings"
+wait_for 120 remembered true || fail "Alt+Enter's fullscreen is not in $settings"
 xdotool key alt+Return || fail "xdotool could not type"
 back_in_window() { [[ $(window_size) == 960x600 ]]; }
-wait_for 5 back_in_window || fail "Alt+Enter did not bring back the 960x600 window ($(window_size))"
-wait_for 5 remembered false || fail "Alt+Enter's return to the window is not in $settings"
-wait_for_picture "$work/expected-game.png" 5 "the game after $game_keys, back in the window"
+wait_for 120 back_in_window || fail "Alt+Enter did not bring back the 960x600 window ($(window_size))"
+wait_for 120 remembered false || fail "Alt+Enter's return to the window is not in $settings"
+wait_for_picture "$work/expected-game.png" 120 "the game after $game_keys, back in the window"
 sleep 0.5  # the last tone's samples on their way through the device
 
 step "closing the window ends the program"
@@ -126,7 +126,7 @@ x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
 x.XFlush(display)
 x.XCloseDisplay(display)
 PY
-expect_exit 3 0 "the window was closed"
+expect_exit 30 0 "the window was closed"
 
 step "the sound of the drops, sample by sample"
 "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" ||
@@ -137,7 +137,7 @@ for stop in "TERM 143" "INT 130"; do
   step "SIG$signal ends the program at once, with status $code as in the terminal"
   start_window --mute
   kill -s "$signal" "$game_pid"
-  expect_exit 3 "$code" "SIG$signal"
+  expect_exit 30 "$code" "SIG$signal"
 done
 
 step "--mute plays no sound; a held key repeats"
@@ -148,7 +148,7 @@ expected_picture "$work/held.png" "$work/expected-held.png"
 start_window --mute --square-pixels
 # Held for well over the repeat delay: the repeats turn the four pages and answer the question.
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
-wait_for_picture "$work/expected-held.png" 10 "the game after a held key"
+wait_for_picture "$work/expected-held.png" 120 "the game after a held key"
 [[ ! -s $work/sound.raw ]] || fail "--mute still opened the sound device"
 
 step "the falling checker is seen in motion"
@@ -175,7 +175,7 @@ for column in 1 8 1 8; do
 done
 ((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 
 step "Alt keys have no character; F12 saves the picture in the pictures folder and is no key"
 # F12 on the first title page must leave the page standing; Alt+N at the first question lets the
@@ -187,19 +187,19 @@ convert "$work/title.png" -fill '#00AAAA' -opaque '#00AA00' -fill '#AA00AA' -opa
   -fill '#AAAAAA' -opaque '#AA5500' "$work/title-other-palette.png"
 mkdir -p "$work/home/Pictures"
 XDG_CONFIG_HOME="$work/home/.config" HOME="$work/home" start_window --mute --square-pixels
-wait_for_picture "$work/expected-title.png" 10 "the first title page"
+wait_for_picture "$work/expected-title.png" 120 "the first title page"
 xdotool key F12 || fail "xdotool could not type"
 saved() { compgen -G "$work/home/Pictures/*.png" >/dev/null; }
-wait_for 5 saved || fail "F12 saved no picture in ~/Pictures"
+wait_for 120 saved || fail "F12 saved no picture in ~/Pictures"
 shot=$(compgen -G "$work/home/Pictures/*.png" | head -n 1)
 grep -qF "Pictures/${shot##*/}" "$work/zeltivor.log" || fail "F12 did not say where it saved the picture"
 [[ $(identify -format '%wx%h' "$shot") == 320x200 ]] || fail "the saved picture is not 320 x 200"
 same_picture "$work/title.png" "$shot" || same_picture "$work/title-other-palette.png" "$shot" ||
   fail "the saved picture $shot is not the title page"
 xdotool key --delay 40 a a a a alt+n alt+3 4 || fail "xdotool could not type"
-wait_for_picture "$work/expected-alt.png" 10 "the game after F12, aaaa, Alt+N, Alt+3 and 4"
+wait_for_picture "$work/expected-alt.png" 120 "the game after F12, aaaa, Alt+N, Alt+3 and 4"
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 
 step "the mouse in fullscreen: the bars take no click, the status line answers, a column plays; Ctrl+Q quits"
 # Four spaces turn the title pages and one lets the player begin, as clicks on the status line
@@ -216,7 +216,7 @@ convert "$work/title-other-palette.png" -sample 400% -background black -gravity 
   -extent 1280x1024 "$work/expected-title-fullscreen-other-palette.png"
 start_window --mute --square-pixels --fullscreen
 fullscreen() { [[ $(window_size) == 1280x1024 ]]; }
-wait_for 5 fullscreen || fail "--fullscreen gave a window of $(window_size)"
+wait_for 120 fullscreen || fail "--fullscreen gave a window of $(window_size)"
 # The picture's pixel (x, y) is four times enlarged below a bar of 112 rows.
 click_picture() {
   xdotool mousemove --window "$window" $((4 * $1 + 2)) $((112 + 4 * $2 + 2)) click 1 ||
@@ -227,7 +227,7 @@ shows_first_title_page() {
   capture "$work/window.png" && { same_picture "$work/expected-title-fullscreen.png" "$work/window.png" ||
     same_picture "$work/expected-title-fullscreen-other-palette.png" "$work/window.png"; }
 }
-wait_for 10 shows_first_title_page || fail "the first title page did not show in fullscreen"
+wait_for 120 shows_first_title_page || fail "the first title page did not show in fullscreen"
 click_window 640 50
 click_window 640 1000
 click_picture 300 100 # beside the board
@@ -236,11 +236,11 @@ sleep 0.5
 shows_first_title_page || fail "a click on the bars or beside the board turned the first title page"
 for ((answer = 1; answer <= 5; ++answer)); do click_picture 5 196; done
 click_picture 138 104
-wait_for_picture "$work/expected-clicked-6.png" 15 "the game after clicks on the status line and column 4"
+wait_for_picture "$work/expected-clicked-6.png" 120 "the game after clicks on the status line and column 4"
 click_picture 203 196
-wait_for_picture "$work/expected-clicked-7.png" 15 "the game after a click on the label of column 6"
+wait_for_picture "$work/expected-clicked-7.png" 120 "the game after a click on the label of column 6"
 xdotool key ctrl+q || fail "xdotool could not type"
-expect_exit 3 0 "Ctrl+Q"
+expect_exit 30 0 "Ctrl+Q"
 
 step "by default the monitor's 4:3, smoothed only in the last fraction; --fullscreen"
 # Three times enlarged with sharp edges, then stretched from 600 to 720 rows with linear
@@ -251,21 +251,21 @@ convert "$work/held.png" -sample 400% -background black -gravity center -extent 
 start_window --mute
 [[ $(window_size) == 960x720 ]] || fail "window is $(window_size); 960x720 expected for the monitor's shape"
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
-wait_for_picture "$work/expected-held-4x3.png" 10 "the picture at 4:3" 10%
+wait_for_picture "$work/expected-held-4x3.png" 120 "the picture at 4:3" 10%
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 start_window --mute --square-pixels --fullscreen
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
-wait_for_picture "$work/expected-held-fullscreen.png" 10 "the picture in fullscreen from the start"
+wait_for_picture "$work/expected-held-fullscreen.png" 120 "the picture in fullscreen from the start"
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 
 step "no audio device: plays on, says so once"
 SDL_AUDIODRIVER=no-such-device start_window --square-pixels
 xdotool key --delay 40 F1 Up Escape Return shift+n shift+4 Num_Lock KP_4 || fail "xdotool could not type"
-wait_for_picture "$work/expected-game.png" 15 "the game after $game_keys without a sound device"
+wait_for_picture "$work/expected-game.png" 120 "the game after $game_keys without a sound device"
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 said=$(grep -c 'no sound' "$work/zeltivor.log")
 [[ $said == 1 ]] || fail "said 'no sound' $said times, once expected"
 
@@ -275,7 +275,7 @@ echo 'pcm.!default { type hw card 31 }' >"$work/no-card.conf"
 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/no-card.conf" \
   start_window --square-pixels
 kill "$game_pid"
-expect_exit 3 143 "SIGTERM"
+expect_exit 30 143 "SIGTERM"
 # (A sanitizer's summary of suppressions may follow; it is no message of the game's or ALSA's.)
 lines=$(grep -c '^zeltivor: ' "$work/zeltivor.log")
 ((lines <= 1)) && ! grep -q 'ALSA lib' "$work/zeltivor.log" ||

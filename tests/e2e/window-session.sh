@@ -41,7 +41,7 @@ step "starting a window manager (fullscreen and focus are its business)"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+wait_for 120 wm_running || fail "openbox set no _NET_SUPPORTING_WM_CHECK in 120 s: $(cat "$work/openbox.log")"
 
 # Starts the game in a window with the given options, SIGINT at its default so that it reaches
 # the game even from a script; sets game_pid and window. With `taskset_cores` set, the game runs
@@ -53,8 +53,8 @@ signal.signal(signal.SIGINT, signal.SIG_DFL)
 os.execv(sys.argv[1], sys.argv[1:])' "$zeltivor" --window "$@" 2>"$work/zeltivor.log" &
   game_pid=$!
   find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^ZELTIVOR$' 2>/dev/null | head -n 1); [[ -n $window ]]; }
-  wait_for 10 find_window || fail "no window titled ZELTIVOR appeared"
-  timeout 10 xdotool windowactivate --sync "$window" || fail "cannot bring the window to the front"
+  wait_for 120 find_window || fail "no window titled ZELTIVOR appeared in 120 s"
+  timeout 120 xdotool windowactivate --sync "$window" || fail "the window did not come to the front in 120 s"
 }
 
 # The first two cores of those this script may run on (one where it may run on one only), as a

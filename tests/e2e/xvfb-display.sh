@@ -19,7 +19,9 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
-  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  # A busy machine's Xvfb has taken 15 s to start.
+  wait_for 120 test -s "$work/display" ||
+    fail "Xvfb wrote no display number in 120 s: $(cat "$work/xvfb.log")"
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
 }

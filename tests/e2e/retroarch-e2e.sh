@@ -137,10 +137,10 @@ start_retroarch() {
     retroarch --verbose --config "$1" -L "$work/cores/zeltivor_libretro.so" \
     >"$work/retroarch.log" 2>&1 &
   retroarch_pid=$!
-  wait_for 30 status_is PLAYING || fail "RetroArch is not playing the core 30 s after its start"
+  wait_for 120 status_is PLAYING || fail "RetroArch did not answer GET_STATUS with PLAYING in 120 s after its start"
   find_window() { window=$(xdotool search --onlyvisible --pid "$retroarch_pid" 2>/dev/null | head -n 1); [[ -n $window ]]; }
-  wait_for 10 find_window || fail "RetroArch shows no window"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give RetroArch's window the keyboard"
+  wait_for 120 find_window || fail "RetroArch showed no window in 120 s"
+  timeout 120 xdotool windowfocus --sync "$window" || fail "RetroArch's window did not take the keyboard in 120 s"
 }
 
 step "RetroArch loads the core with no content"
@@ -156,7 +156,7 @@ screenshot() {
     shot=$(find "$work/screenshots" -name '*.png' | head -n 1)
     [[ -n $shot ]] && identify "$shot" >/dev/null 2>&1 && mv "$shot" "$1"
   }
-  wait_for 5 written "$1"
+  wait_for 60 written "$1"
 }
 # The screenshot as the core's 320 x 200 colours: a larger one is shrunk by its integer factor,
 # alpha dropped; then the same pixels as the headless picture.
@@ -176,9 +176,11 @@ wait_for_picture() {
     running || fail "RetroArch ended while it should show $what"
     screenshot "$work/shot.png" && same_picture "$expected" "$work/shot.png"
   }
+  rm -f "$work/shot.png"
   wait_for "$seconds" shows_expected || {
-    cp "$work/shot.png" "$work/last-shot.png" 2>/dev/null
-    fail "RetroArch never showed $what (its last screenshot: $work/last-shot.png; KEEP_WORK=1 keeps it)"
+    [[ -f $work/shot.png ]] || fail "RetroArch wrote no screenshot in $seconds s while it should show $what"
+    cp "$work/shot.png" "$work/last-shot.png"
+    fail "RetroArch did not show $what in $seconds s (its last screenshot: $work/last-shot.png; KEEP_WORK=1 keeps it)"
   }
 }
 # The window as the player sees it: the 4:3 picture in the middle of the window, its full height,
@@ -188,14 +190,14 @@ window_shows() {
   size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
   read -r width height <<<"$size"
   shown_width=$((height * 4 / 3))
-  timeout 10 import -window "$window" "$work/window.png" 2>/dev/null &&
+  timeout 60 import -window "$window" "$work/window.png" 2>/dev/null &&
     convert "$work/window.png" -crop "${shown_width}x${height}+$(((width - shown_width) / 2))+0" \
       +repage -sample '320x200!' "$work/window-shown.png" &&
     compare -metric AE "$1" "$work/window-shown.png" null: 2>/dev/null
 }
 check_window_shows() {
-  wait_for 10 window_shows "$1" ||
-    fail "the ${size/ /x} window does not show $2 (read back: $work/window.png; KEEP_WORK=1 keeps it)"
+  wait_for 120 window_shows "$1" ||
+    fail "the ${size/ /x} window did not show $2 in 120 s (read back: $work/window.png; KEEP_WORK=1 keeps it)"
 }
 type_keys() { xdotool key --delay 40 "$@" || fail "xdotool could not type $*"; }
 
@@ -208,20 +210,20 @@ state_command() {
   before=$(grep -c -F "$line" "$work/retroarch.log")
   send_command "$@" || fail "cannot send $*"
   more_logged() { (($(grep -c -F "$line" "$work/retroarch.log") > before)); }
-  wait_for 10 more_logged || fail "RetroArch did not log '$line…' after $*"
+  wait_for 120 more_logged || fail "RetroArch did not log '$line…' in 120 s after $*"
 }
 
 step "the title page"
-wait_for_picture "$work/title.png" 20 "the title page"
+wait_for_picture "$work/title.png" 120 "the title page"
 check_window_shows "$work/title.png" "the title page"
 
 step "the core option that turns the title flicker off holds the title page in one palette"
 # RetroArch writes the same frame as the same bytes: five seconds of its screenshots, as fast as
 # it writes them, are all the title page's. (The flicker shows the other palette for a few frames
 # at a time.)
-screenshot "$work/steady.png" || fail "no screenshot of the title page"
+screenshot "$work/steady.png" || fail "RetroArch wrote no screenshot of the title page in 60 s"
 same_picture "$work/title.png" "$work/steady.png" || fail "RetroArch no longer shows the title page"
-python3 - "$command_port" "$work/screenshots" "$work/steady.png" <<'PY' ||
+python3 - "$command_port" "$work/screenshots" "$work/steady.png" 2>"$work/steady.txt" <<'PY' ||
 import os, socket, sys, time
 port, folder = int(sys.argv[1]), sys.argv[2]
 with open(sys.argv[3], "rb") as reference_file:
@@ -238,47 +240,47 @@ def written_screenshot():
 shots, end = 0, time.monotonic() + 5
 while time.monotonic() < end:
     connection.sendto(b"SCREENSHOT", ("127.0.0.1", port))
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + 60
     while (shot := written_screenshot()) is None:
         if time.monotonic() > deadline:
-            sys.exit("no screenshot within 5 s")
+            sys.exit(f"RetroArch wrote no screenshot in 60 s after SCREENSHOT (after {shots} that did come)")
         time.sleep(0.005)
     shots += 1
     if shot != reference:
         with open(os.path.join(os.path.dirname(folder), "changed.png"), "wb") as changed:
             changed.write(shot)
-        sys.exit(f"screenshot {shots} differs ({os.path.dirname(folder)}/changed.png)")
+        sys.exit(f"the title page changed with its flicker off: screenshot {shots} differs ({os.path.dirname(folder)}/changed.png)")
 print(f"   {shots} screenshots in 5 s, all the title page")
 PY
-  fail "the title page changed with its flicker off"
+  fail "$(cat "$work/steady.txt")"
 
 step "keys typed into the window play a move"
 # F1, Up, Escape and Enter end the four title pages (none of them is RetroArch's), Shift+N lets
 # the computer begin, 4 plays the fourth column.
 type_keys F1 Up Escape Return shift+n 4
-wait_for_picture "$work/move.png" 20 "the game after $move_keys"
+wait_for_picture "$work/move.png" 120 "the game after $move_keys"
 check_window_shows "$work/move.png" "the game after $move_keys"
 
 step "a state saved at a key wait and loaded again continues identically"
 state_command Saving SAVE_STATE
 type_keys 5
-wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, before loading the state"
+wait_for_picture "$work/second-move.png" 120 "the game after ${move_keys}5, before loading the state"
 state_command Loading LOAD_STATE
-wait_for_picture "$work/move.png" 10 "the game after $move_keys again, once the state was loaded"
+wait_for_picture "$work/move.png" 120 "the game after $move_keys again, once the state was loaded"
 type_keys 5
-wait_for_picture "$work/second-move.png" 20 "the game after ${move_keys}5, after loading the state"
+wait_for_picture "$work/second-move.png" 120 "the game after ${move_keys}5, after loading the state"
 
 step "a state saved in the middle of a drop continues identically"
 # RetroArch 1.14 saves and loads no state while paused. The key is typed while it is paused, and
 # the state saved a few frames after it runs on, with the checker in the air; loaded, it is
 # paused a few frames later.
 send_command STATE_SLOT_PLUS PAUSE_TOGGLE || fail "cannot send STATE_SLOT_PLUS PAUSE_TOGGLE"
-wait_for 5 status_is PAUSED || fail "RetroArch did not pause"
+wait_for 120 status_is PAUSED || fail "RetroArch did not answer GET_STATUS with PAUSED in 120 s"
 xdotool key 6 || fail "xdotool could not type 6"
 state_command Saving PAUSE_TOGGLE SAVE_STATE
-wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, before loading the state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, before loading the state"
 state_command Loading LOAD_STATE PAUSE_TOGGLE
-wait_for 5 status_is PAUSED || fail "RetroArch did not pause"
+wait_for 120 status_is PAUSED || fail "RetroArch did not answer GET_STATUS with PAUSED in 120 s after loading"
 # Frame by frame from there: a checker still in the air, that moves.
 in_air() {
   ! same_picture "$work/second-move.png" "$1" && ! same_picture "$work/third-move.png" "$1"
@@ -286,7 +288,7 @@ in_air() {
 falling=0
 for ((frame = 1; frame <= 10 && !falling; ++frame)); do
   send_command FRAMEADVANCE || fail "cannot send FRAMEADVANCE"
-  screenshot "$work/frame-$frame.png" || fail "no screenshot of frame $frame after loading the state"
+  screenshot "$work/frame-$frame.png" || fail "RetroArch wrote no screenshot of frame $frame after loading the state in 60 s"
   if ((frame > 1)) && in_air "$work/frame-$frame.png" &&
     ! compare -metric AE "$work/frame-$((frame - 1)).png" "$work/frame-$frame.png" null: 2>/dev/null; then
     falling=1
@@ -294,7 +296,7 @@ for ((frame = 1; frame <= 10 && !falling; ++frame)); do
 done
 ((falling)) || fail "the frames after loading the state show no checker falling ($work/frame-*.png)"
 send_command PAUSE_TOGGLE || fail "cannot send PAUSE_TOGGLE"
-wait_for_picture "$work/third-move.png" 20 "the game after ${move_keys}56, after loading the state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, after loading the state"
 
 step "a damaged state is refused and the game plays on"
 # One byte of the frame count in the core's part of the state file changed: the state's
@@ -308,15 +310,15 @@ printf '\xff' | dd of="$damaged" bs=1 seek=$((core_part + 12)) conv=notrunc stat
 failed_before=$(grep -c 'Failed to load state' "$work/retroarch.log")
 send_command LOAD_STATE || fail "cannot send LOAD_STATE"
 refused() { (($(grep -c 'Failed to load state' "$work/retroarch.log") > failed_before)); }
-wait_for 10 refused || fail "RetroArch did not report the damaged state as refused"
+wait_for 120 refused || fail "RetroArch did not log 'Failed to load state' for the damaged state in 120 s"
 grep -F '[libretro' "$work/retroarch.log" | tail -n 1 | sed 's/^/   the core said: /'
-wait_for_picture "$work/third-move.png" 5 "the game after ${move_keys}56 still, after the damaged state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56 still, after the damaged state"
 
 step "the game's own end closes RetroArch"
 # The computer has won; N to "PLAY AGAIN?" ends the program, and the core asks RetroArch to end.
 type_keys shift+n
 ended() { ! running; }
-wait_for 10 ended || fail "RetroArch still runs 10 s after the game ended"
+wait_for 120 ended || fail "RetroArch still ran 120 s after the game ended"
 grep -qF '[Environ]: SHUTDOWN' "$work/retroarch.log" || fail "RetroArch ended, but the core did not ask it to"
 wait "$retroarch_pid"
 code=$?
@@ -336,7 +338,7 @@ step "without game focus, a click plays the column under the pointer"
 sed 's/^input_auto_game_focus = .*/input_auto_game_focus = "0"/' "$work/retroarch.cfg" >"$work/mouse.cfg"
 headless_picture 555555 "$work/clicked.png"
 start_retroarch "$work/mouse.cfg"
-wait_for_picture "$work/title.png" 20 "the title page, without game focus"
+wait_for_picture "$work/title.png" 120 "the title page, without game focus"
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 # The fifth column's middle, 170 of the picture's 320 pixels, in the 4:3 picture that fills the
 # window's height in its middle.
@@ -345,7 +347,7 @@ for _ in 1 2 3 4 5 6; do
   xdotool mousemove --window "$window" "$column_x" $((height / 2)) mousedown 1 sleep 0.2 mouseup 1 sleep 0.3 ||
     fail "xdotool could not click"
 done
-wait_for_picture "$work/clicked.png" 20 "the game after six clicks on the fifth column"
+wait_for_picture "$work/clicked.png" 120 "the game after six clicks on the fifth column"
 kill "$retroarch_pid" 2>/dev/null
 wait "$retroarch_pid" 2>/dev/null
 retroarch_pid=

@@ -147,16 +147,17 @@ step "RetroArch loads the core with no content"
 start_retroarch "$work/retroarch.cfg"
 grep -q 'Game Focus => ON' "$work/retroarch.log" || fail "RetroArch did not give the keyboard to the core"
 
-# RetroArch's screenshot of the core's last frame, into the given file.
+# RetroArch's screenshot of the core's last frame, into the given file. On a busy machine it
+# lets a request go unanswered now and then: one that brings nothing is sent again.
 screenshot() {
   rm -f "$work"/screenshots/* "$work"/screenshots/.*png 2>/dev/null
-  send_command SCREENSHOT || return 1
   written() {
     local shot
     shot=$(find "$work/screenshots" -name '*.png' | head -n 1)
     [[ -n $shot ]] && identify "$shot" >/dev/null 2>&1 && mv "$shot" "$1"
   }
-  wait_for 60 written "$1"
+  asked_and_written() { send_command SCREENSHOT && wait_for 5 written "$1"; }
+  wait_for 60 asked_and_written "$1"
 }
 # The screenshot as the core's 320 x 200 colours: a larger one is shrunk by its integer factor,
 # alpha dropped; then the same pixels as the headless picture.
@@ -239,11 +240,15 @@ def written_screenshot():
     return None
 shots, end = 0, time.monotonic() + 5
 while time.monotonic() < end:
-    connection.sendto(b"SCREENSHOT", ("127.0.0.1", port))
     deadline = time.monotonic() + 60
+    asked = 0
     while (shot := written_screenshot()) is None:
         if time.monotonic() > deadline:
-            sys.exit(f"RetroArch wrote no screenshot in 60 s after SCREENSHOT (after {shots} that did come)")
+            sys.exit(f"RetroArch wrote no screenshot in 60 s of asking (after {shots} that did come)")
+        # A request left unanswered (as a busy RetroArch does now and then) is sent again.
+        if time.monotonic() > asked + 5:
+            connection.sendto(b"SCREENSHOT", ("127.0.0.1", port))
+            asked = time.monotonic()
         time.sleep(0.005)
     shots += 1
     if shot != reference:

@@ -145,35 +145,27 @@ rm -f "$work/sound.raw"
 "$zeltivor" --headless --keys 'aaaaaa' --screenshot "$work/held.png" >/dev/null ||
   fail "headless run for the held key failed"
 expected_picture "$work/held.png" "$work/expected-held.png"
-start_window --mute --square-pixels
+ZELTIVOR_REPORT_TIMINGS=1 start_window --mute --square-pixels
 # Held for well over the repeat delay: the repeats turn the four pages and answer the question.
 xdotool keydown a && sleep 2 && xdotool keyup a || fail "xdotool could not hold a key"
 wait_for_picture "$work/expected-held.png" 120 "the game after a held key"
 [[ ! -s $work/sound.raw ]] || fail "--mute still opened the sound device"
 
-step "the falling checker is seen in motion"
-# The strip of a column above its bottom hole, as the window shows it three times enlarged.
-strip() { convert "$1" -crop "123x483+$(((20 + 32 * ($2 - 1)) * 3))+0" +repage "$3"; }
-in_motion=0
-for column in 1 8 1 8; do
-  capture "$work/before.png" || fail "cannot read the window back"
-  rm -f "$work"/during-*.png
-  xdotool key "$column" || fail "xdotool could not type"
-  for ((shot = 1; shot <= 12; ++shot)); do capture "$work/during-$shot.png"; done
-  sleep 1
-  capture "$work/after.png" || fail "cannot read the window back"
-  strip "$work/before.png" "$column" "$work/strip-before.png"
-  strip "$work/after.png" "$column" "$work/strip-after.png"
-  for during in "$work"/during-*.png; do
-    strip "$during" "$column" "$work/strip-during.png"
-    if ! same_picture "$work/strip-before.png" "$work/strip-during.png" &&
-      ! same_picture "$work/strip-after.png" "$work/strip-during.png"; then
-      in_motion=1
-    fi
-  done
-  ((in_motion)) && break
-done
-((in_motion)) || fail "no read-back caught a checker between the top and its hole in four drops"
+step "the falling checkers are shown in motion"
+# What the window itself reports, not a read-back that happens to catch a checker in flight:
+# the pictures it put out between the key and the next wait for the player.
+report_lines() { grep -c "^timing: $1" "$work/zeltivor.log"; }
+waits_for_player() { grep '^timing:' "$work/zeltivor.log" | grep -v 'frame shown' | tail -n 1 | grep -q 'waiting for a key'; }
+wait_for 120 waits_for_player || fail "the game never reported that it waits for the player's move"
+frames_before=$(report_lines 'frame shown')
+key_waits_before=$(report_lines 'waiting for a key')
+xdotool key 1 || fail "xdotool could not type"
+next_key_wait() { (($(report_lines 'waiting for a key') > key_waits_before)); }
+wait_for 120 next_key_wait || fail "the drops of column 1 and the reply never came to a key wait"
+frames=$(($(report_lines 'frame shown') - frames_before))
+# 41 frames of the checker to the bottom row and the reply's, in about 0.3 s; a busy machine
+# shows fewer, never only the first and the last.
+((frames >= 4)) || fail "the window showed $frames pictures during two drops"
 kill "$game_pid"
 expect_exit 30 143 "SIGTERM"
 

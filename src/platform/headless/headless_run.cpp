@@ -67,7 +67,8 @@ std::optional<StartFailure> openKeyStream(KeyFile& keys, const std::string& path
     return std::nullopt;
   }
   keys.file.open(path, std::ios::binary);
-  const int openError = errno;
+  // errno tells why an open failed; after one that worked it holds whatever came before.
+  const int openError = keys.file ? 0 : errno;
   std::error_code unknown;
   // A folder opens, and fails only at the first read.
   const int error = std::filesystem::is_directory(path, unknown) ? EISDIR : openError;

@@ -298,6 +298,17 @@ TEST_F(ScratchFolder, AKeyFileIsReadAsTheSameNotationAcrossLines) {
   }
 }
 
+// A file that opens is read, whatever an earlier call left in errno: removing a folder leaves
+// EISDIR there, the very error that tells a folder given as the key file.
+TEST_F(ScratchFolder, AKeyFileIsReadWhateverErrnoHeldBefore) {
+  const fs::path file = folder / "keys";
+  std::ofstream(file, std::ios::binary) << "abcdn";
+  errno = EISDIR;
+  const Outcome run = runWith({"", file.string(), true, {}, {}});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.trace, traced("abcdn").trace);
+}
+
 // A FIFO is read once, as the run goes, by a writer that may still be writing.
 Outcome runFromFifo(const fs::path& fifo, const std::string& content) {
   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);

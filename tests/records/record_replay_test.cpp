@@ -15,6 +15,7 @@
 #include "records/game_recorder.h"
 #include "records/paced_replay.h"
 #include "records/record_keeping.h"
+#include "support/private_folder.h"
 
 namespace zeltivor::records {
 namespace {
@@ -246,8 +247,8 @@ TEST(RecordReplayTest, AReplayThatStraysFromItsRecordSaysWhereAndStops) {
 }
 
 TEST(RecordKeepingTest, EachGameIsDatedTheDayItBegins) {
-  const std::string file = ::testing::TempDir() + "zeltivor-dated-games.txt";
-  std::filesystem::remove(file);
+  const testing::PrivateFolder folder("dated-games");
+  const std::string file = folder.path() / "games.txt";
   // The run starts on the last day of a year; its second game begins on the next day.
   const std::vector<std::string> days{"2026-12-31", "2027-01-01"};
   std::size_t asked = 0;
@@ -267,7 +268,6 @@ TEST(RecordKeepingTest, EachGameIsDatedTheDayItBegins) {
   }
   EXPECT_EQ(dates, days);
   EXPECT_EQ(errors.str(), "");
-  std::filesystem::remove(file);
 }
 
 }  // namespace

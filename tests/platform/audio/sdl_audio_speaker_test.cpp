@@ -19,6 +19,7 @@
 #include "platform/audio/sound_analysis.h"
 #include "platform/audio/square_wave.h"
 #include "platform/clock/wall_clock.h"
+#include "support/private_folder.h"
 
 namespace zeltivor {
 namespace {
@@ -73,16 +74,12 @@ void waitForSounds(const std::filesystem::path& capture, int sampleRate, std::si
 class SpeakerOnDiskDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    capture_ =
-        std::filesystem::temp_directory_path() /
-        ("zeltivor-speaker-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(wallClockNow()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove(capture_); }
 
-  std::filesystem::path capture_;
+  testing::PrivateFolder folder_{"speaker"};
+  const std::filesystem::path capture_ = folder_.path() / "sound.raw";
 };
 
 // Plays tones the way the game hands over those of a move: all at once before the first is
@@ -261,18 +258,10 @@ const AlsaCase alsaCases[] = {
 // ALSA with a configuration of its own alone, so that the machine's sound cards play no part.
 class AlsaConfigured : public ::testing::Test {
  protected:
-  void TearDown() override {
-    unsetenv("ALSA_CONFIG_PATH");
-    std::filesystem::remove(config_);
-    std::filesystem::remove(capture_);
-  }
+  void TearDown() override { unsetenv("ALSA_CONFIG_PATH"); }
   // ALSA's default device as the configuration writes it; SDL's drivers as SDL_AUDIODRIVER
   // names them, or unset.
   void configure(const char* alsaDefault, const char* drivers) {
-    const auto stem = std::filesystem::temp_directory_path() /
-                      ("zeltivor-alsa-" + std::to_string(wallClockNow()));
-    config_ = stem.string() + ".conf";
-    capture_ = stem.string() + ".raw";
     std::ofstream(config_) << "pcm.!default { " << alsaDefault << " }\n";
     setenv("ALSA_CONFIG_PATH", config_.c_str(), 1);
     unsetenv("AUDIODEV");
@@ -284,8 +273,9 @@ class AlsaConfigured : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
   }
 
-  std::filesystem::path config_;
-  std::filesystem::path capture_;
+  testing::PrivateFolder folder_{"alsa"};
+  const std::filesystem::path config_ = folder_.path() / "asound.conf";
+  const std::filesystem::path capture_ = folder_.path() / "sound.raw";
 };
 
 class SpeakerThroughAlsa : public AlsaConfigured, public ::testing::WithParamInterface<AlsaCase> {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include "support/private_folder.h"
+
 namespace zeltivor {
 namespace {
 
@@ -14,17 +16,6 @@ namespace fs = std::filesystem;
 // A home folder of its own for each test, and an environment that only knows what it is told.
 class PicturesFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ =
-        fs::temp_directory_path() /
-        ("zeltivor-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    variables_["HOME"] = home_.string();
-  }
-  void TearDown() override { fs::remove_all(home_); }
-
   fs::path folder() const {
     return picturesFolder([this](const std::string& name) -> std::optional<std::string> {
       const auto found = variables_.find(name);
@@ -37,8 +28,9 @@ class PicturesFolder : public ::testing::Test {
                                                    << line << '\n';
   }
 
-  fs::path home_;
-  std::map<std::string, std::string> variables_;
+  testing::PrivateFolder homeFolder_{testing::currentTestName()};
+  const fs::path home_ = homeFolder_.path();
+  std::map<std::string, std::string> variables_{{"HOME", home_.string()}};
 };
 
 TEST_F(PicturesFolder, TheDesktopsPicturesFolderComesFirst) {

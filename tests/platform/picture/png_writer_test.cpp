@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/private_folder.h"
+
 namespace zeltivor {
 namespace {
 
@@ -59,12 +61,6 @@ TEST(PngWriterTest, AFileThatRefusesBytesAnywhereIsAFailure) {
 
 class PngFolder : public ::testing::Test {
  protected:
-  PngFolder() : folder_(fs::temp_directory_path() / ("zeltivor-png-" + std::to_string(getpid()))) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~PngFolder() override { fs::remove_all(folder_); }
-
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -73,7 +69,8 @@ class PngFolder : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  testing::PrivateFolder private_{"png"};
+  const fs::path folder_ = private_.path();
 };
 
 TEST_F(PngFolder, APictureAppearsWholeUnderItsNameAndNothingElseStays) {

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/window_platform.h"
 #include "support/file_size_limit.h"
+#include "support/private_folder.h"
 
 namespace zeltivor::sdl {
 namespace {
@@ -194,14 +195,12 @@ TEST_F(WindowEventLoopTest, APicturePresentedIsShownWhenItIsDue) {
   EXPECT_NE(report.str().find("timing: first picture"), std::string::npos) << report.str();
 }
 
-// Points the pictures folder at a scratch folder for as long as it lives.
+// Points the pictures folder at a private folder for as long as it lives.
 class PicturesFolder {
  public:
-  explicit PicturesFolder(const fs::path& folder) : folder_(folder) {
+  PicturesFolder() {
     if (const char* previous = std::getenv("XDG_PICTURES_DIR")) previous_ = previous;
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+    setenv("XDG_PICTURES_DIR", folder_.path().c_str(), 1);
   }
   ~PicturesFolder() {
     if (previous_) {
@@ -209,18 +208,17 @@ class PicturesFolder {
     } else {
       unsetenv("XDG_PICTURES_DIR");
     }
-    fs::remove_all(folder_);
   }
   PicturesFolder(const PicturesFolder&) = delete;
   PicturesFolder& operator=(const PicturesFolder&) = delete;
 
   std::size_t pictures() const {
     return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+        std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()));
   }
 
  private:
-  fs::path folder_;
+  testing::PrivateFolder folder_{"window-pictures"};
   std::optional<std::string> previous_;
 };
 
@@ -242,7 +240,7 @@ class WindowKeysTest : public WindowEventLoopTest {
 };
 
 TEST_F(WindowKeysTest, F12SavesThePictureAndNeverReachesTheGame) {
-  const PicturesFolder pictures(fs::temp_directory_path() / "zeltivor-window-pictures-saved");
+  const PicturesFolder pictures;
   pushKeyPress(SDLK_F12, SDL_SCANCODE_F12);
   const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
   EXPECT_TRUE(input.typed.empty());
@@ -251,7 +249,7 @@ TEST_F(WindowKeysTest, F12SavesThePictureAndNeverReachesTheGame) {
 }
 
 TEST_F(WindowKeysTest, APictureF12CannotSaveIsReportedAndTheWindowGoesOn) {
-  const PicturesFolder pictures(fs::temp_directory_path() / "zeltivor-window-pictures-full");
+  const PicturesFolder pictures;
   pushKeyPress(SDLK_F12, SDL_SCANCODE_F12);
   pushText("5");
   RealTimeHost::Input input;

@@ -12,7 +12,6 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/packages-te
 game=$(realpath "$1")
 seconds=${2:-10}
 export LC_ALL=C.UTF-8
-socket="zeltivor-measure-$$"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zeltivor-terminal.XXXXXX")
 readonly TIMEOUT_SECONDS=20
 session=""

@@ -12,7 +12,6 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed (scripts/insta
 [ -x "${1:-}" ] || { echo "usage: $0 PATH/TO/zeltivor" >&2; exit 2; }
 game=$(realpath "$1")
 export LC_ALL=C.UTF-8
-socket="zeltivor-text-$$"
 work=$(mktemp -d)
 session=""
 readonly TIMEOUT_SECONDS=60

@@ -7,6 +7,8 @@
 #   package.sh [--check]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/system-packages.sh
+source "$root/scripts/system-packages.sh"
 out=$root/build-deb
 case ${1:-} in
   "" | --check) ;;
@@ -41,10 +43,8 @@ ls "$out"/*.deb
 echo "package.sh: built and checked in $((SECONDS - started)) s"
 [ "${1:-}" = --check ] || exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$out"/*.deb >/dev/null
-trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq zeltivor libretro-zeltivor >/dev/null' EXIT
+apt_get install -y -qq "$out"/*.deb >/dev/null
+trap 'apt_get remove -y -qq zeltivor libretro-zeltivor >/dev/null' EXIT
 /usr/games/zeltivor --version
 trace=$(/usr/games/zeltivor --headless --keys 'aaaaY725455262372771625234N' --trace)
 grep -q 'Y O U  W I N' <<<"$trace" && [ "$(tail -n 1 <<<"$trace")" = exit ] ||

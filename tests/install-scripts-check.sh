@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh and scripts/system-packages.sh without touching the machine's
+# packages: dpkg-query, apt-get and sudo are stubs on PATH in a private folder, the package
+# lists are the test's own. Checks which packages are taken as missing, and that apt-get is told
+# to wait for the package lock and is tried again while the lists' lock is held.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+mkdir "$work/bin" "$work/scripts"
+cp "$root/scripts/install-deps.sh" "$root/scripts/system-packages.sh" "$work/scripts/"
+# dpkg-query -W -f=FORMAT PACKAGE, answered from $work/states ("package: want error status").
+cat >"$work/bin/dpkg-query" <<'EOF'
+#!/usr/bin/env bash
+[ "$1" = -W ] && [[ $2 == -f=* ]] && [ $# -eq 3 ] || { echo "stub dpkg-query: unexpected: $*" >&2; exit 2; }
+line=$(grep -m 1 "^$3: " "$STUB_STATES") || { echo "dpkg-query: no packages found matching $3" >&2; exit 1; }
+read -r want error status <<<"${line#*: }"
+format=${2#-f=}
+format=${format//'${Status}'/"$want $error $status"}
+format=${format//'${db:Status-Want}'/$want}
+format=${format//'${db:Status-Status}'/$status}
+printf '%b' "$format"
+EOF
+# Logs each call; fails as apt-get does when another program holds a lock while $STUB_LOCKED
+# counts down, and as it does for a package it cannot find with STUB_NOT_FOUND set.
+cat >"$work/bin/apt-get" <<'EOF'
+#!/usr/bin/env bash
+echo "DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-} $*" >>"$STUB_APT_LOG"
+locked=$(cat "$STUB_LOCKED")
+if ((locked > 0)); then
+  echo $((locked - 1)) >"$STUB_LOCKED"
+  echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)" >&2
+  exit 100
+fi
+if [[ -n ${STUB_NOT_FOUND:-} && $* == *" install "* ]]; then
+  echo "E: Unable to locate package $STUB_NOT_FOUND" >&2
+  exit 100
+fi
+EOF
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+chmod +x "$work/bin/"*
+export PATH="$work/bin:$PATH" STUB_APT_LOG="$work/apt.log" STUB_LOCKED="$work/locked"
+
+# Runs the copy of install-deps.sh on the test's "play" list, dpkg's states in the given file,
+# the lists' lock held for the given number of tries; sets `status`, and its messages are in
+# $work/said.
+install_deps() {
+  : >"$work/apt.log"
+  echo "$2" >"$work/locked"
+  export STUB_STATES=$1
+  status=0
+  "$work/scripts/install-deps.sh" play >/dev/null 2>"$work/said" || status=$?
+}
+expect_apt_calls() {
+  local expected=$1 what=$2
+  [[ $(cat "$work/apt.log") == "$expected" ]] ||
+    fail "$what: apt-get was called as
+$(cat "$work/apt.log")
+expected
+$expected
+and said: $(cat "$work/said")"
+}
+
+# Each package's state as dpkg has it ("absent": dpkg knows no such package), and whether it
+# is to be installed.
+cases=(
+  "installed|install ok installed|kept"
+  "held|hold ok installed|kept"
+  "trigger-pending|install ok triggers-pending|kept"
+  "trigger-awaited|install ok triggers-awaited|kept"
+  "half-configured|install ok half-configured|installed"
+  "unpacked|install ok unpacked|installed"
+  "half-installed|install reinstreq half-installed|installed"
+  "config-files|deinstall ok config-files|installed"
+  "not-installed|unknown ok not-installed|installed"
+  "unknown|absent|installed"
+)
+echo "# what building and playing need; a comment and an empty line" >"$work/scripts/packages-play.txt"
+echo >>"$work/scripts/packages-play.txt"
+: >"$work/states"
+: >"$work/all-installed"
+to_install=()
+for case in "${cases[@]}"; do
+  IFS='|' read -r package state outcome <<<"$case"
+  echo "pkg-$package   the words after a name are a note" >>"$work/scripts/packages-play.txt"
+  [[ $state == absent ]] || echo "pkg-$package: $state" >>"$work/states"
+  echo "pkg-$package: install ok installed" >>"$work/all-installed"
+  [[ $outcome == kept ]] || to_install+=("pkg-$package")
+done
+wait_option="-o DPkg::Lock::Timeout=600"
+update="DEBIAN_FRONTEND=noninteractive $wait_option update -qq"
+install="DEBIAN_FRONTEND=noninteractive $wait_option install -y -qq --no-install-recommends ${to_install[*]}"
+
+install_deps "$work/states" 0
+((status == 0)) || fail "install-deps.sh exited $status: $(cat "$work/said")"
+expect_apt_calls "$update"$'\n'"$install" "packages in every state"
+echo "ok   only the packages dpkg has not configured are installed, each wait bounded"
+
+install_deps "$work/all-installed" 0
+((status == 0)) || fail "install-deps.sh exited $status with nothing missing: $(cat "$work/said")"
+expect_apt_calls "" "nothing missing"
+echo "ok   with nothing missing, apt-get is not called"
+
+install_deps "$work/states" 2
+((status == 0)) || fail "install-deps.sh gave up on a lock held for two tries: $(cat "$work/said")"
+[[ $(grep -c ' update -qq$' "$work/apt.log") == 3 && $(tail -n 1 "$work/apt.log") == *" install "* ]] ||
+  fail "apt-get update was not tried again until the lock was free: $(cat "$work/apt.log")"
+grep -q 'waiting for another program to let go of the package lock' "$work/said" ||
+  fail "the wait for the lock was not said: $(cat "$work/said")"
+echo "ok   a held lists' lock is waited for"
+
+ZELTIVOR_APT_LOCK_SECONDS=3 install_deps "$work/states" 1000
+((status == 100)) || fail "a lock never let go: install-deps.sh exited $status, not apt-get's 100"
+grep -q 'install-deps.sh: the package lock was still held after 3 s: E: Could not get lock /var/lib/apt/lists/lock' \
+  "$work/said" || fail "a lock never let go is not said in a line of its own: $(cat "$work/said")"
+grep -q ' install ' "$work/apt.log" && fail "install was tried without the package lists"
+[[ $(head -n 1 "$work/apt.log") == *" -o DPkg::Lock::Timeout=3 update -qq" ]] ||
+  fail "apt-get was not given the bound: $(head -n 1 "$work/apt.log")"
+echo "ok   a lock never let go ends the wait at its bound, with apt-get's status and why"
+
+STUB_NOT_FOUND=pkg-unknown install_deps "$work/states" 0
+((status == 100)) || fail "apt-get's own failure: install-deps.sh exited $status, not 100"
+[[ $(grep -c ' install ' "$work/apt.log") == 1 ]] || fail "a failure that is no lock was tried again"
+grep -q 'E: Unable to locate package pkg-unknown' "$work/said" || fail "apt-get's message was lost"
+echo "ok   apt-get's other failures end the run at once with its message"
+

@@ -43,6 +43,8 @@ ls "$out"/*.deb
 echo "package.sh: built and checked in $((SECONDS - started)) s"
 [ "${1:-}" = --check ] || exit 0
 
+# Another run on this machine may be between its own installation and removal of the packages.
+hold_system_packages_lock
 apt_get install -y -qq "$out"/*.deb >/dev/null
 trap 'apt_get remove -y -qq zeltivor libretro-zeltivor >/dev/null' EXIT
 /usr/games/zeltivor --version

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the scripts that install or remove Debian packages: apt-get as root that waits for
-# another process's package lock instead of failing at once. ZELTIVOR_APT_LOCK_SECONDS bounds
-# every wait (600 s unless set).
+# another process's package lock instead of failing at once, and a lock of this machine's own
+# around whatever installs and removes the project's packages. ZELTIVOR_APT_LOCK_SECONDS
+# bounds every wait (600 s unless set).
 
 apt_lock_seconds=${ZELTIVOR_APT_LOCK_SECONDS:-600}
 sudo=""
@@ -32,3 +33,20 @@ apt_get() {
   return "$status"
 }
 
+# Takes, for as long as this shell lives, a lock that every run on this machine takes before it
+# installs or removes the project's packages, so that no run removes what another has just
+# installed and is trying. The file is made by whichever run comes first, without following a
+# link or replacing a file (a new file would be a second lock), and read only: any user's run
+# can lock it.
+hold_system_packages_lock() {
+  local lock=${ZELTIVOR_SYSTEM_PACKAGES_LOCK:-/var/lock/zeltivor-system-packages.lock}
+  (umask 0022 && set -o noclobber && : >"$lock") 2>/dev/null || true
+  if [ -L "$lock" ] || [ ! -f "$lock" ] || ! exec {system_packages_lock}<"$lock"; then
+    echo "${0##*/}: cannot use $lock as the lock of the machine's packages" >&2
+    return 1
+  fi
+  if ! flock -w "$apt_lock_seconds" "$system_packages_lock"; then
+    echo "${0##*/}: another run still installs or removes the packages after ${apt_lock_seconds} s ($lock)" >&2
+    return 1
+  fi
+}

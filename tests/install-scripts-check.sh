@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # scripts/install-deps.sh and scripts/system-packages.sh without touching the machine's
 # packages: dpkg-query, apt-get and sudo are stubs on PATH in a private folder, the package
-# lists are the test's own. Checks which packages are taken as missing, and that apt-get is told
-# to wait for the package lock and is tried again while the lists' lock is held.
+# lists and the machine's lock files are the test's own. Checks which packages are taken as
+# missing, that apt-get is told to wait for the package lock and is tried again while the lists'
+# lock is held, and that two runs never hold the lock of the machine's packages at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -129,3 +136,42 @@ STUB_NOT_FOUND=pkg-unknown install_deps "$work/states" 0
 grep -q 'E: Unable to locate package pkg-unknown' "$work/said" || fail "apt-get's message was lost"
 echo "ok   apt-get's other failures end the run at once with its message"
 
+# The lock of the machine's packages, in the test's own file: a run holds it until it ends;
+# another run waits for it, or gives up at its bound with a message.
+export ZELTIVOR_SYSTEM_PACKAGES_LOCK="$work/system.lock"
+hold() {
+  bash -c 'source "$1"; shift; hold_system_packages_lock && "$@"' _ "$work/scripts/system-packages.sh" "$@"
+}
+wait_for_file() {
+  local tries
+  for ((tries = 0; tries < 200; ++tries)); do [[ -e $1 ]] && return 0; sleep 0.05; done
+  return 1
+}
+hold bash -c "echo first in >>'$work/order'; touch '$work/first-in'
+  for ((tries = 0; tries < 400; ++tries)); do [[ -e '$work/release' ]] && break; sleep 0.05; done
+  echo first out >>'$work/order'" &
+first=$!
+wait_for_file "$work/first-in" || fail "the first run never took the lock"
+[[ -f $work/system.lock && $(stat -c %a "$work/system.lock") == 644 ]] ||
+  fail "the lock file was not made readable by all: $(stat -c %a "$work/system.lock" 2>&1)"
+lock_file=$(stat -c %i "$work/system.lock")
+hold bash -c "echo second in >>'$work/order'" &
+second=$!
+status=0
+ZELTIVOR_APT_LOCK_SECONDS=1 hold true 2>"$work/said" || status=$?
+((status == 1)) && grep -q 'another run still installs or removes the packages after 1 s' "$work/said" ||
+  fail "a lock held past the bound: exit $status, said: $(cat "$work/said")"
+[[ $(cat "$work/order") == "first in" ]] || fail "a second run took the lock beside the first: $(cat "$work/order")"
+touch "$work/release"
+wait "$first" "$second" || fail "a run holding the lock failed"
+[[ $(cat "$work/order") == $'first in\nfirst out\nsecond in' ]] ||
+  fail "the runs were not one after the other: $(cat "$work/order")"
+[[ $(stat -c %i "$work/system.lock") == "$lock_file" ]] || fail "the lock file was replaced"
+echo "ok   the machine's packages are locked for one run at a time, the wait bounded"
+
+ln -s "$work/elsewhere" "$work/link.lock"
+status=0
+ZELTIVOR_SYSTEM_PACKAGES_LOCK="$work/link.lock" hold true 2>"$work/said" || status=$?
+((status == 1)) && grep -q "cannot use $work/link.lock as the lock" "$work/said" && [[ ! -e $work/elsewhere ]] ||
+  fail "a link in place of the lock file was followed: exit $status, said: $(cat "$work/said")"
+echo "ok   a link in place of the lock file is refused, not followed"

@@ -116,7 +116,8 @@ check_given_back() {
   local expected_exit=$1 deadline=$((SECONDS + TIMEOUT_SECONDS)) line
   # Not at the start of its line: a terminal may have echoed the ^C that ended the game first.
   # Searched in the pane's history too: keys still arriving (a paste) are echoed after it.
-  until tm capture-pane -p -S - -t "$session" | grep -q 'AFTER exit='; do
+  # Joined: the echo of a paste leaves the line wherever it ends, so the report may wrap.
+  until tm capture-pane -p -J -S - -t "$session" | grep -q 'AFTER exit='; do
     [ $SECONDS -lt $deadline ] || fail "the game did not end"
     sleep 0.1
   done

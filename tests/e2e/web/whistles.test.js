@@ -45,8 +45,12 @@ for (const browserName of ['chromium', 'firefox']) {
       assert.equal(worklet[0].sampleRate, SinkRate, 'the browser plays at the server\'s rate');
       assert.deepEqual(worklet.map((sound) => sound.samples), expected.map((sound) => sound.samples),
         'the worklet\'s sounds');
+      // The worklet's sounds were whole: what differs at the server was lost on the way, in the
+      // browser's audio output or the server, where a late audio thread leaves a gap.
+      const total = (sounds) => sounds.reduce((sum, sound) => sum + sound.samples, 0);
       assert.deepEqual(heard.map((sound) => sound.samples), expected.map((sound) => sound.samples),
-        'the sounds at the server');
+        `the sounds at the server, from the worklet's whole sounds (${total(expected) - total(heard)} ` +
+        'samples lost between them)');
     } finally {
       await session.close();
       await server.close();

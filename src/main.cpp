@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "environment.h"
+#include "game/zeltivor_run.h"
 #include "keeping/kept_paths.h"
 #include "keeping/kept_settings.h"
 #include "keeping/statistics.h"
@@ -57,6 +58,11 @@ int play(const Settings& settings, const Session& session, const Console& consol
       return playWherePossible(settings, session, console);
   }
   return zeltivor::ExitStatus::Failed;
+}
+
+// Whether the status is one that exitStatusForSignal gives.
+bool stoppedBySignal(int status) {
+  return status > zeltivor::exitStatusForSignal(0);
 }
 
 // Headless runs keep nothing for the player: their traces and pictures are the same whatever
@@ -123,6 +129,8 @@ int playWith(const Settings& settings, const Console& console) {
   if (announcer) watchers.add(&*announcer);
   if (statistics) watchers.add(statistics->watcher());
   const int status = play(run, {&watchers, recorded.feed}, console);
+  // A program that ends by itself says its last words first; one that a signal stopped ends now.
+  if (speech && !stoppedBySignal(status)) speech->finishSaying();
   // A replay that went other than its record is a failure however the run ended.
   if (status == zeltivor::ExitStatus::Ended && records.replayStrayed()) {
     return zeltivor::ExitStatus::Failed;

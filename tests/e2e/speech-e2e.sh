@@ -5,7 +5,8 @@
 # virtual time, through --text on the wall clock, in the terminal front end under tmux and in a
 # window under Xvfb. An announcement that a newer one replaced before it was sent is never
 # heard, so each run must bring an in-order selection of the game's announcements that ends
-# with its last. Also: without a speech service the game says so in one line and plays on
+# with its last, "You win! Play again?" before the "n" that ends the program: received by the
+# time the game has exited. Also: without a speech service the game says so in one line and plays on
 # silently, its trace unchanged.
 #
 # Usage: speech-e2e.sh PATH/TO/zeltivor
@@ -46,16 +47,10 @@ export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 received() {
   sed -n 's/.*Queueing message |\(.*\)| with priority .*/\1/p' "$work/log/speech-dispatcher.log"
 }
-# Waits until the server has received the game's last announcement the given number of times.
-wait_for_last_announcement() {
-  local wanted=$1 deadline=$((SECONDS + 30))
-  until [ "$(received | grep -cxF "$last")" -ge "$wanted" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the server received '$last' $(received | grep -cxF "$last") times, not $wanted"
-    sleep 0.1
-  done
-}
 # Checks what the server received from one run (after the given number of announcements from
 # earlier ones): the expected announcements in order, some perhaps left out, ending with the last.
+# Called once the game has exited, with no wait: the game hands its last words to the server
+# before it exits, and the server logs each message before it answers.
 check_heard() {
   local run=$1 before=$2
   received | tail -n +"$((before + 1))" >"$work/$run.received"
@@ -63,7 +58,7 @@ check_heard() {
     "$work/$run.received" "$work/expected" ||
     fail "$run: the server heard announcements out of order or unexpected: $(head -10 "$work/$run.received")"
   [ "$(tail -n 1 "$work/$run.received")" = "$last" ] ||
-    fail "$run: the last announcement heard was not the game's last: $(tail -n 1 "$work/$run.received")"
+    fail "$run: the game exited before the server received its last announcement; the last it got: $(tail -n 1 "$work/$run.received")"
 }
 heard_so_far() { received | grep -c '' || true; }
 
@@ -113,7 +108,6 @@ last=$(tail -n 1 "$work/expected")
 "$game" --headless --speak --keys "abcdy9{F1}${moves}n" --trace >"$work/spoken.trace" \
   2>"$work/spoken.err" || fail "the headless game with --speak exited $?"
 [ -s "$work/spoken.err" ] && fail "the game wrote on stderr: $(cat "$work/spoken.err")"
-wait_for_last_announcement 1
 check_heard headless 0
 pass "headless: the server received $(grep -c '' "$work/headless.received") of the game's announcements in order, the last too"
 grep -q 'Got audio' "$work/log/speech-dispatcher.log" || fail "espeak-ng produced no audio"
@@ -123,17 +117,18 @@ pass "espeak-ng spoke them into libao's null output"
 before=$(heard_so_far)
 printf 'abcdy9\033OP%sn' "$moves" | "$game" --text --mute --speak >/dev/null 2>"$work/text.err" ||
   fail "the text game with --speak exited $?"
-wait_for_last_announcement 2
 check_heard text "$before"
 pass "text mode: $(grep -c '' "$work/text.received") of the announcements in order, the last too"
 
 # The same game in the terminal front end, in a real terminal (tmux), every key typed ahead.
 before=$(heard_so_far)
-tm new-session -d -x 80 -y 25 \
-  "env LC_ALL=C.UTF-8 SPEECHD_ADDRESS=$SPEECHD_ADDRESS $game --terminal --mute --speak; sleep 600"
+# The pane tells this script on a tmux channel when the game has exited.
+tm new-session -d -x 80 -y 25 "env LC_ALL=C.UTF-8 SPEECHD_ADDRESS=$SPEECHD_ADDRESS \
+  $game --terminal --mute --speak; tmux -S $work/tmux.socket wait-for -S game-exited; sleep 600"
 sleep 1
 tm send-keys abcdy9 F1 "${moves}n"
-wait_for_last_announcement 3
+timeout 60 tmux -S "$work/tmux.socket" wait-for game-exited ||
+  fail "terminal: the game had not exited 60 s after its last key"
 check_heard terminal "$before"
 pass "terminal: $(grep -c '' "$work/terminal.received") of the announcements in order, the last too"
 
@@ -151,7 +146,6 @@ before=$(heard_so_far)
     fail "xdotool could not type"
   expect_exit 60 0 "the last key"
 ) || fail "the window with --speak failed"
-wait_for_last_announcement 4
 check_heard window "$before"
 pass "window: $(grep -c '' "$work/window.received") of the announcements in order, the last too"
 

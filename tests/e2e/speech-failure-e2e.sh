@@ -4,7 +4,8 @@
 # connection, never answers), one that hangs at the first announcement and one that answers
 # each request a second late. The game must go
 # as it goes without speech: the same trace, its usual time, its usual exit status, one line
-# when speech was lost, and SIGTERM still ends it at once, in a window too.
+# when speech was lost (at the end, for a server that stopped answering: the game waits for its
+# last announcement only so long), and SIGTERM still ends it at once, in a window too.
 #
 # Usage: speech-failure-e2e.sh PATH/TO/zeltivor
 set -euo pipefail
@@ -146,11 +147,14 @@ one_line_saying "$work/window.err" "speech was lost" "window, a server that dies
 pass "window, a server that dies: exit 0 and the one line"
 
 # A server that takes the connection and never answers.
+unanswered="speech was lost (speech-dispatcher did not answer for 2 s)"
 start_server stall
 headless_with_speech "a stalled server"
-pass "headless, a stalled server: trace unchanged, exit 0"
+one_line_saying "$work/headless.err" "$unanswered" "headless, a stalled server"
+pass "headless, a stalled server: trace unchanged, exit 0, $(cat "$work/headless.err")"
 text_with_speech "a stalled server"
-pass "text mode, a stalled server: the game ends as without speech"
+one_line_saying "$work/text.err" "$unanswered" "text mode, a stalled server"
+pass "text mode, a stalled server: the game ends as without speech, and the one line"
 window_with_speech stop
 pass "window, a stalled server: the window opens, SIGTERM ends the game at once, 143"
 
@@ -158,9 +162,12 @@ pass "window, a stalled server: the window opens, SIGTERM ends the game at once,
 # signal handlers by then.
 start_server hang
 headless_with_speech "a server that hangs"
-pass "headless, a server that hangs: trace unchanged, exit 0"
+one_line_saying "$work/headless.err" "$unanswered" "headless, a server that hangs"
+pass "headless, a server that hangs: trace unchanged, exit 0 and the one line"
 text_ends_at_sigterm "a server that hangs"
-pass "text mode, a server that hangs: SIGTERM ends the game at once, 143"
+# Stopped by a signal, the game does not wait for its last announcement at all.
+[ ! -s "$work/text.err" ] || fail "text mode, a server that hangs: after SIGTERM: $(cat "$work/text.err")"
+pass "text mode, a server that hangs: SIGTERM ends the game at once, 143, not waiting to speak"
 
 # A server that answers each request a second late: two seconds an announcement.
 start_server late

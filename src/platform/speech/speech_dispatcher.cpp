@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "shown_argument.h"
@@ -16,9 +17,12 @@ namespace zeltivor::speech {
 
 namespace {
 
-// How long the game waits for the service when it starts and when it ends: a service on this
-// machine answers in a few milliseconds, and one that does not is not waited for.
+// How long the game waits for the service when it starts, and when a signal ends it: a service
+// on this machine answers in a few milliseconds, and one that does not is not waited for.
 constexpr std::chrono::milliseconds ServiceWait{200};
+// How long a program that ends by itself gives each step still to come (the connection, an
+// announcement): a working service takes milliseconds, and a busy machine's far less than this.
+constexpr std::chrono::seconds StepWait{2};
 
 // libspeechd's reasons run over several sentences and lines; the first says what went wrong. It
 // may quote the service's address from the environment, so it is shown as a terminal can show it.
@@ -44,8 +48,10 @@ void blockBrokenPipeOnThisThread() {
   pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
 }
 
+enum class FailedWhile { Connecting, Playing, Ending };
+
 struct Failure {
-  bool whileConnecting;
+  FailedWhile when;
   std::string reason;
 };
 
@@ -59,13 +65,15 @@ struct SpeechDispatcher::Channel {
   bool connecting = true;
   bool closing = false;
   bool ended = false;
+  // The steps the thread has made: the connection, then each announcement the service took.
+  int steps = 0;
   std::optional<std::string> unsent;
   std::optional<Failure> failure;
 
   static void speakUntilClosed(const std::shared_ptr<Channel>& channel);
 
  private:
-  void connected();
+  void stepped();
   // Waits for a text to send; none once the game is closing and everything is sent.
   std::optional<std::string> nextText();
   void end(std::optional<Failure> why);
@@ -79,25 +87,27 @@ void SpeechDispatcher::Channel::speakUntilClosed(const std::shared_ptr<Channel>&
   SPDConnection* const connection = spd_open2("zeltivor", "announcements", nullptr, SPD_MODE_SINGLE,
                                               nullptr, startOnDemand, &error);
   if (connection == nullptr) {
-    channel->end(Failure{true, firstSentence(error)});
+    channel->end(Failure{FailedWhile::Connecting, firstSentence(error)});
     std::free(error);
     return;
   }
-  channel->connected();
+  channel->stepped();
   std::optional<Failure> lost;
   while (const std::optional<std::string> text = channel->nextText()) {
     if (spd_cancel(connection) != 0 || spd_say(connection, SPD_TEXT, text->c_str()) < 0) {
-      lost = Failure{false, "speech-dispatcher stopped taking announcements"};
+      lost = Failure{FailedWhile::Playing, "speech-dispatcher stopped taking announcements"};
       break;
     }
+    channel->stepped();
   }
   spd_close(connection);
   channel->end(std::move(lost));
 }
 
-void SpeechDispatcher::Channel::connected() {
+void SpeechDispatcher::Channel::stepped() {
   const std::lock_guard lock(mutex);
   connecting = false;
+  ++steps;
   changed.notify_all();
 }
 
@@ -137,13 +147,37 @@ SpeechDispatcher::SpeechDispatcher(std::shared_ptr<Channel> channel, std::thread
                                    std::ostream& diagnostics)
     : channel_(std::move(channel)), speaker_(std::move(speaker)), diagnostics_(diagnostics) {}
 
+void SpeechDispatcher::finishSaying() {
+  {
+    std::unique_lock lock(channel_->mutex);
+    channel_->closing = true;
+    channel_->changed.notify_all();
+    while (!channel_->ended) {
+      const int stepsSoFar = channel_->steps;
+      const bool stepped = channel_->changed.wait_for(lock, StepWait, [this, stepsSoFar] {
+        return channel_->ended || channel_->steps != stepsSoFar;
+      });
+      if (!stepped) {
+        channel_->failure =
+            Failure{FailedWhile::Ending, "speech-dispatcher did not answer for " +
+                                             std::to_string(StepWait.count()) + " s"};
+        break;
+      }
+    }
+  }
+  finished_ = true;
+  tellFailure();
+}
+
 SpeechDispatcher::~SpeechDispatcher() {
   bool ended = false;
   {
     std::unique_lock lock(channel_->mutex);
     channel_->closing = true;
     channel_->changed.notify_all();
-    ended = channel_->changed.wait_for(lock, ServiceWait, [this] { return channel_->ended; });
+    // After finishSaying, the service has had all the time it gets.
+    const auto wait = finished_ ? std::chrono::milliseconds{0} : ServiceWait;
+    ended = channel_->changed.wait_for(lock, wait, [this] { return channel_->ended; });
   }
   // A thread still waiting on a stalled service has all it needs and ends with the process.
   if (ended) {
@@ -174,10 +208,18 @@ void SpeechDispatcher::tellFailure() {
   }
   if (!failure || failureTold_) return;
   failureTold_ = true;
-  if (failure->whileConnecting) {
-    diagnostics_ << "zeltivor: no speech service (" << failure->reason << "); playing silently\n";
-  } else {
-    diagnostics_ << "zeltivor: speech was lost (" << failure->reason << "); playing on silently\n";
+  switch (failure->when) {
+    case FailedWhile::Connecting:
+      diagnostics_ << "zeltivor: no speech service (" << failure->reason << "); playing silently\n";
+      break;
+    case FailedWhile::Playing:
+      diagnostics_ << "zeltivor: speech was lost (" << failure->reason
+                   << "); playing on silently\n";
+      break;
+    case FailedWhile::Ending:
+      diagnostics_ << "zeltivor: speech was lost (" << failure->reason
+                   << "); the last announcement went unsaid\n";
+      break;
   }
 }
 

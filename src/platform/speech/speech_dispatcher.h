@@ -17,7 +17,13 @@ class SpeechDispatcher {
   // service that takes longer than a moment to answer is not waited for: the game starts, and
   // what it says reaches the service once the connection is made.
   static std::unique_ptr<SpeechDispatcher> open(std::ostream& diagnostics);
-  // Sends what is still unsent, but waits for the service only a moment.
+  // For a program that ends by itself: waits until every announcement handed over has reached
+  // the service, so that the last words are heard although the program is gone. Each step (the
+  // connection, each announcement still to send) has a bound of its own that a working service
+  // meets many times over; a service that misses it is given up, and said to be lost.
+  void finishSaying();
+  // Sends what is still unsent, but waits for the service only a moment: after finishSaying,
+  // or for a program stopped by a signal, which ends at once.
   ~SpeechDispatcher();
   SpeechDispatcher(const SpeechDispatcher&) = delete;
   SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
@@ -37,6 +43,7 @@ class SpeechDispatcher {
   std::thread speaker_;
   std::ostream& diagnostics_;
   bool failureTold_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace zeltivor::speech

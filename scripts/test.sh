@@ -9,6 +9,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# Each phase's seconds are printed at the end, whether the run passed or not.
+phase_times=()
+phase() {
+  [ -z "${phase_name:-}" ] || phase_times+=("$(printf '%6d s  %s' $((SECONDS - phase_start)) "$phase_name")")
+  phase_name=$1 phase_start=$SECONDS
+  [ -z "$1" ] || echo "== $1"
+}
+print_phase_times() {
+  phase ""
+  printf '== seconds per phase\n'
+  printf '%s\n' "${phase_times[@]}"
+  printf '%6d s  in all\n' "$SECONDS"
+}
+trap print_phase_times EXIT
+phase "installing what is missing"
 scripts/install-deps.sh play test web
 command -v npm >/dev/null || scripts/install-deps.sh npm
 # Each CI run builds the same sources again, in a new clone in a new folder: compilation goes
@@ -22,25 +37,28 @@ fi
 run_suite() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+  phase "the $1 tree's tests"
   ctest --preset "$1"
 }
 
-echo "== formatting (clang-format, the repository's .clang-format)"
+phase "formatting (clang-format, the repository's .clang-format)"
 find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
-echo "== plain build"
+phase "plain build"
 run_suite debug
-echo "== the web page in headless Chromium"
+phase "the web page: built with Emscripten"
+scripts/web.sh --build-only
+phase "the web page in headless Chromium"
 tests/e2e/web-e2e.sh build/src/zeltivor
-echo "== fuzzing the key scripts and the game records for a bounded time"
+phase "fuzzing the key scripts and the game records for a bounded time"
 scripts/fuzz.sh 60
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+phase "AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite sanitize
-echo "== the libretro core as it is released (zeltivor_libretro.so)"
+phase "the libretro core as it is released (zeltivor_libretro.so)"
 cmake --preset libretro >/dev/null
 cmake --build --preset libretro
-echo "== the .deb packages: debhelper, lintian, appstreamcli, installed and played"
+phase "the .deb packages: debhelper, lintian, appstreamcli, installed and played"
 scripts/package.sh --check
-echo "== link-time optimisation with One Definition Rule checks"
+phase "link-time optimisation with One Definition Rule checks"
 cmake --preset lto >/dev/null
 cmake --build --preset lto

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,10 +135,20 @@ std::int16_t inputState(unsigned port, unsigned device, unsigned /*index*/, unsi
   return 0;
 }
 
+// CTest names the core in the environment: a path compiled in would tie this test's object to one
+// build folder, and every new clone would compile it again.
+const char* corePath() {
+  const char* path = std::getenv("ZELTIVOR_CORE_PATH");
+  if (path == nullptr || *path == '\0') {
+    throw std::runtime_error("ZELTIVOR_CORE_PATH names no core to load (ctest sets it)");
+  }
+  return path;
+}
+
 // The core, loaded as a front end loads it: its functions found by name.
 class LoadedCore {
  public:
-  LoadedCore() : library_(dlopen(ZELTIVOR_CORE_PATH, RTLD_NOW | RTLD_LOCAL)) {
+  LoadedCore() : library_(dlopen(corePath(), RTLD_NOW | RTLD_LOCAL)) {
     if (library_ == nullptr) throw std::runtime_error(dlerror());
   }
   ~LoadedCore() { dlclose(library_); }

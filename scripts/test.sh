@@ -34,9 +34,14 @@ if command -v ccache >/dev/null; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 fi
 
+# Builds take as many jobs as this run has cores (taskset counts), at most the presets' eight:
+# more jobs than cores only wait for each other.
+export CMAKE_BUILD_PARALLEL_LEVEL=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$CMAKE_BUILD_PARALLEL_LEVEL}
+build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$CMAKE_BUILD_PARALLEL_LEVEL"; }
+
 run_suite() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1"
+  build "$1"
   phase "the $1 tree's tests"
   ctest --preset "$1"
 }
@@ -55,10 +60,8 @@ scripts/fuzz.sh 60
 phase "AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite sanitize
 phase "the libretro core as it is released (zeltivor_libretro.so)"
-cmake --preset libretro >/dev/null
-cmake --build --preset libretro
+build libretro
 phase "the .deb packages: debhelper, lintian, appstreamcli, installed and played"
 scripts/package.sh --check
 phase "link-time optimisation with One Definition Rule checks"
-cmake --preset lto >/dev/null
-cmake --build --preset lto
+build lto

@@ -34,9 +34,9 @@ done
 "$root/scripts/install-deps.sh" web
 cd "$root"
 # The web preset points emscripten's tools at Debian's Node.js modules, which another Node.js
-# does not look in.
+# does not look in. CMAKE_BUILD_PARALLEL_LEVEL, where set, is the number of jobs.
 cmake --preset web >/dev/null
-cmake --build --preset web >/dev/null
+cmake --build --preset web ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} >/dev/null
 
 rm -rf "$site"
 mkdir -p "$site"

@@ -8,6 +8,11 @@ import path from 'node:path';
 export const SinkRate = 44100;
 const SinkName = 'zeltivor';
 const StartTimeoutMs = 10000;
+// The buffer of every stream to this server. The way from a browser's audio output to the
+// server is the test's, not the page's: the browsers ask for 25 to 30 ms, which their audio
+// threads let run dry when busy processes share their cores, and a sound that was whole in
+// the page reaches the server cut. No test times sound at the server, so the delay costs none.
+const StreamBufferMs = 200;
 
 function run(command, args, env) {
   return new Promise((resolve, reject) => {
@@ -42,6 +47,8 @@ export async function startAudioServer() {
     ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder, XDG_CONFIG_HOME: folder,
     PULSE_RUNTIME_PATH: path.join(folder, 'runtime'), PULSE_STATE_PATH: path.join(folder, 'state'),
     PULSE_SERVER: `unix:${socket}`,
+    // libpulse gives each client's stream this buffer, whatever the client asked for.
+    PULSE_LATENCY_MSEC: String(StreamBufferMs),
   };
   const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1',
     '--system=false', '--use-pid-file=false', '--disallow-exit', '--log-target=stderr',

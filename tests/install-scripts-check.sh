@@ -63,9 +63,21 @@ install_deps() {
   status=0
   "$work/scripts/install-deps.sh" play >/dev/null 2>"$work/said" || status=$?
 }
+# Each call is given what is left of the bound, which a busy machine may have let fall by a
+# second or two since the first: the calls are compared with the bound as "T", and every bound
+# given must lie within the last 10 s of the whole.
+apt_calls_bounded_within() {
+  local most=$1 bound
+  for bound in $(grep -o 'DPkg::Lock::Timeout=[0-9]*' "$work/apt.log" | cut -d= -f2); do
+    ((bound <= most && bound > most - 10)) || return 1
+  done
+}
+bounds_as_t() { sed -E 's/DPkg::Lock::Timeout=[0-9]+/DPkg::Lock::Timeout=T/g'; }
 expect_apt_calls() {
   local expected=$1 what=$2
-  [[ $(cat "$work/apt.log") == "$expected" ]] ||
+  apt_calls_bounded_within 600 || fail "$what: apt-get was given a bound other than what is left of 600 s:
+$(cat "$work/apt.log")"
+  [[ $(bounds_as_t <"$work/apt.log") == "$(bounds_as_t <<<"$expected")" ]] ||
     fail "$what: apt-get was called as
 $(cat "$work/apt.log")
 expected
@@ -126,8 +138,8 @@ ZELTIVOR_APT_LOCK_SECONDS=3 install_deps "$work/states" 1000
 grep -q 'install-deps.sh: the package lock was still held after 3 s: E: Could not get lock /var/lib/apt/lists/lock' \
   "$work/said" || fail "a lock never let go is not said in a line of its own: $(cat "$work/said")"
 grep -q ' install ' "$work/apt.log" && fail "install was tried without the package lists"
-[[ $(head -n 1 "$work/apt.log") == *" -o DPkg::Lock::Timeout=3 update -qq" ]] ||
-  fail "apt-get was not given the bound: $(head -n 1 "$work/apt.log")"
+[[ $(head -n 1 "$work/apt.log" | bounds_as_t) == *" -o DPkg::Lock::Timeout=T update -qq" ]] &&
+  apt_calls_bounded_within 3 || fail "apt-get was not given the bound of 3 s: $(head -n 1 "$work/apt.log")"
 echo "ok   a lock never let go ends the wait at its bound, with apt-get's status and why"
 
 STUB_NOT_FOUND=pkg-unknown install_deps "$work/states" 0

@@ -154,15 +154,14 @@ wait_for_picture "$work/expected-held.png" 120 "the game after a held key"
 step "the falling checkers are shown in motion"
 # What the window itself reports, not a read-back that happens to catch a checker in flight:
 # the pictures it put out between the key and the next wait for the player.
-report_lines() { grep -c "^timing: $1" "$work/zeltivor.log"; }
 waits_for_player() { grep '^timing:' "$work/zeltivor.log" | grep -v 'frame shown' | tail -n 1 | grep -q 'waiting for a key'; }
 wait_for 120 waits_for_player || fail "the game never reported that it waits for the player's move"
-frames_before=$(report_lines 'frame shown')
-key_waits_before=$(report_lines 'waiting for a key')
+frames_before=$(timing_reports 'frame shown')
+key_waits_before=$(timing_reports 'waiting for a key')
 xdotool key 1 || fail "xdotool could not type"
-next_key_wait() { (($(report_lines 'waiting for a key') > key_waits_before)); }
+next_key_wait() { (($(timing_reports 'waiting for a key') > key_waits_before)); }
 wait_for 120 next_key_wait || fail "the drops of column 1 and the reply never came to a key wait"
-frames=$(($(report_lines 'frame shown') - frames_before))
+frames=$(($(timing_reports 'frame shown') - frames_before))
 # 41 frames of the checker to the bottom row and the reply's, in about 0.3 s; a busy machine
 # shows fewer, never only the first and the last.
 ((frames >= 4)) || fail "the window showed $frames pictures during two drops"

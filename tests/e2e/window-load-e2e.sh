@@ -40,7 +40,7 @@ drops=$(grep -c '^tone 990 ' "$work/trace.txt")
 ((drops == 2 * ${#moves[@]})) || fail "the headless run has $drops drops, $((2 * ${#moves[@]})) expected"
 
 # The game reports each key wait once, as it begins for the player.
-key_waits() { grep -c '^timing: waiting for a key at' "$work/zeltivor.log"; }
+key_waits() { timing_reports 'waiting for a key at'; }
 key_waits_reach() { (($(key_waits) >= $1)); }
 # Types a key once the game waits for the given number of keys, then waits for the next.
 type_when_waiting() {
@@ -50,9 +50,8 @@ type_when_waiting() {
   xdotool key "$key" || fail "xdotool could not type $key"
 }
 
-reader_pids=()
 # Reads the window back as screenshot tools do, READERS of them (3 unless set), each one read
-# after the other, until stopped.
+# after the other, until stop_load ends them with the busy processes.
 start_reading_back() {
   local reader
   for ((reader = 0; reader < ${READERS:-3}; ++reader)); do
@@ -61,15 +60,9 @@ start_reading_back() {
       taskset -c $taskset_cores \
         import -window "$window" "$work/read-back-$reader.png" 2>/dev/null && echo >>"$work/reads"
     done) &
-    reader_pids+=($!)
+    load_pids+=($!)
   done
 }
-stop_reading_back() {
-  local pid
-  for pid in "${reader_pids[@]}"; do kill "$pid" 2>/dev/null; done
-  reader_pids=()
-}
-trap 'stop_reading_back; cleanup' EXIT
 
 busy=0
 [[ $load == busy ]] && busy=${LOAD_PROCESSES:-8}
@@ -91,7 +84,6 @@ wait_for 120 key_waits_reach $((waits + 1)) || fail "the last drops never came t
 # every drop is in the file, or a minute has shown that it never will be (said below).
 sound_whole() { "$capture_check" "$work/sound.raw" "$sample_rate" "$work/trace.txt" >/dev/null 2>&1; }
 wait_for 60 sound_whole
-stop_reading_back
 stop_load
 kill "$game_pid"
 expect_exit 60 143 "SIGTERM"

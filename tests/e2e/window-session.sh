@@ -75,7 +75,7 @@ own_two_cores() {
 # Keeps Xvfb and the window manager to two cores of this script's own, as on the CI machine,
 # whatever this machine has, and starts the given number of busy processes there; sets
 # `taskset_cores` so that the programs started next run there too. stop_load ends the busy
-# processes.
+# processes, and whatever other load a script adds to load_pids.
 load_pids=()
 load_two_cores() {
   taskset_cores=$(own_two_cores)
@@ -92,6 +92,9 @@ stop_load() {
   for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null; done
   load_pids=()
 }
+
+# How many of the game's timing reports (ZELTIVOR_REPORT_TIMINGS) begin with the given words.
+timing_reports() { grep -c "^timing: $1" "$work/zeltivor.log"; }
 
 # Waits for the game to end by itself, for at most the given seconds, and checks its exit code.
 expect_exit() {

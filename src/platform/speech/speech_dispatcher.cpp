@@ -62,11 +62,12 @@ struct Failure {
 struct SpeechDispatcher::Channel {
   std::mutex mutex;
   std::condition_variable changed;
-  bool connecting = true;
   bool closing = false;
   bool ended = false;
   // The steps the thread has made: the connection, then each announcement the service took.
   int steps = 0;
+  // Whether the thread is still trying to connect.
+  bool connecting() const { return steps == 0 && !ended; }
   std::optional<std::string> unsent;
   std::optional<Failure> failure;
 
@@ -106,7 +107,6 @@ void SpeechDispatcher::Channel::speakUntilClosed(const std::shared_ptr<Channel>&
 
 void SpeechDispatcher::Channel::stepped() {
   const std::lock_guard lock(mutex);
-  connecting = false;
   ++steps;
   changed.notify_all();
 }
@@ -119,7 +119,6 @@ std::optional<std::string> SpeechDispatcher::Channel::nextText() {
 
 void SpeechDispatcher::Channel::end(std::optional<Failure> why) {
   const std::lock_guard lock(mutex);
-  connecting = false;
   ended = true;
   unsent.reset();
   failure = std::move(why);
@@ -134,7 +133,7 @@ std::unique_ptr<SpeechDispatcher> SpeechDispatcher::open(std::ostream& diagnosti
   bool refused = false;
   {
     std::unique_lock lock(channel->mutex);
-    channel->changed.wait_for(lock, ServiceWait, [&channel] { return !channel->connecting; });
+    channel->changed.wait_for(lock, ServiceWait, [&channel] { return !channel->connecting(); });
     refused = channel->ended && channel->failure;
   }
   if (!refused) return dispatcher;

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -20,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/private_folder.h"
 
 namespace zeltivor::speech {
 namespace {
@@ -43,10 +44,7 @@ constexpr milliseconds EventWait{10'000};
 class FakeSpeechService {
  public:
   explicit FakeSpeechService(Behaviour behaviour) : behaviour_(behaviour) {
-    std::string folder = (std::filesystem::temp_directory_path() / "zeltivor-speech-XXXXXX");
-    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = folder;
-    const std::string socketPath = folder_ / "speech.sock";
+    const std::string socketPath = folder_.path() / "speech.sock";
     listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -64,7 +62,6 @@ class FakeSpeechService {
     unsetenv("SPEECHD_ADDRESS");
     close(stopPipe_[0]);
     close(listener_);
-    std::filesystem::remove_all(folder_);
   }
   FakeSpeechService(const FakeSpeechService&) = delete;
   FakeSpeechService& operator=(const FakeSpeechService&) = delete;
@@ -161,7 +158,7 @@ class FakeSpeechService {
   }
 
   const Behaviour behaviour_;
-  std::filesystem::path folder_;
+  testing::PrivateFolder folder_{"speech"};
   int listener_ = -1;
   int stopPipe_[2] = {-1, -1};
   std::thread server_;

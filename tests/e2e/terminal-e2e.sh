@@ -111,6 +111,34 @@ wait_until_still() {
   done
 }
 
+# The pane, glyphs and colours, is what a full redraw of the same picture makes of it: a mark
+# goes where a full redraw writes last, SIGCONT makes the game draw everything afresh (as after
+# a suspension), and the redraw is complete once the mark is gone.
+check_as_redrawn() {
+  local shown redrawn tty deadline=$((SECONDS + TIMEOUT_SECONDS))
+  shown=$(tm capture-pane -p -e -t "$session")
+  tty=$(tm display-message -p -t "$session" '#{pane_tty}')
+  printf '\e[25;79H#' >"$tty"
+  until [ "$(mark_cell)" = "#" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the mark never reached the pane"
+    sleep 0.05
+  done
+  kill -CONT "$(game_pid)"
+  until [ "$(mark_cell)" != "#" ]; do
+    [ $SECONDS -lt $deadline ] || fail "no full redraw after SIGCONT"
+    sleep 0.05
+  done
+  redrawn=$(tm capture-pane -p -e -t "$session")
+  [ "$shown" = "$redrawn" ] ||
+    fail "$1: the pane differs from a full redraw of it: $(diff <(echo "$shown") <(echo "$redrawn") | cat -v | cut -c1-240 | head -4)"
+}
+# The character of row 25, column 79 (a character in the locale, not a byte).
+mark_cell() {
+  local line
+  line=$(tm capture-pane -p -t "$session" | sed -n 25p)
+  echo "${line:78:1}"
+}
+
 # The game has ended and the wrapper reports how: exit code, modes, echo.
 check_given_back() {
   local expected_exit=$1 deadline=$((SECONDS + TIMEOUT_SECONDS)) line
@@ -193,12 +221,16 @@ for ((turn = 1; turn <= ${#announcements[@]}; turn++)); do
   [ -n "$moves" ] || break
   wait_for_row 25 "$LABELS" "the column labels of the human's turn"
   wait_until_still
+  check_as_redrawn "before move $turn"
   tm send-keys -t "$session" -l "${moves:0:1}"
   moves=${moves:1}
 done
 wait_for_row 25 "$result" "the result"
 wait_for_row 1 "              PLAY AGAIN?" "the replay question"
 pass "the result and PLAY AGAIN? read as text"
+wait_until_still
+check_as_redrawn "at PLAY AGAIN?"
+pass "at every key wait the pane, colours included, is what a full redraw shows"
 tm send-keys -t "$session" -l N
 check_given_back 0
 # The whole of the game's record, once the wrapper's last line is in it.

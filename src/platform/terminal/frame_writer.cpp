@@ -1,5 +1,6 @@
 #include "platform/terminal/frame_writer.h"
 
+#include <tuple>
 #include <utility>
 
 namespace zeltivor::terminal {
@@ -14,6 +15,37 @@ constexpr Rgb Black{};
 // The bottom-right cell is never written: on some terminals that scrolls the whole screen.
 bool isLastCell(const CellGrid& grid, int column, int row) {
   return column == grid.columns() - 1 && row == grid.rows() - 1;
+}
+
+// Which of two colours is the darker, by a fixed order: black before all.
+bool isDarker(Rgb first, Rgb second) {
+  const auto order = [](Rgb colour) {
+    return std::tuple(colour.red + colour.green + colour.blue, colour.red, colour.green);
+  };
+  return order(first) < order(second);
+}
+
+// How a picture cell is written. Each cell has one form, whatever colours the terminal has
+// before it, so that an update leaves the screen exactly as a full redraw does: in fonts whose
+// half blocks do not quite meet, a cell written the other way round (the other half block, the
+// colours swapped) shows seams. The darker colour is the background, black wherever a cell has
+// it, so that the cells along an edge (a checker's, a ring's) share their colours.
+struct PictureCellForm {
+  Rgb foreground;
+  Rgb background;
+  const char* glyph;
+};
+
+PictureCellForm pictureCellForm(const TerminalCell& cell, bool blockCharacters) {
+  if (!blockCharacters) {
+    const Rgb colour = cell.upper == Black ? cell.lower : cell.upper;
+    return {colour, colour, " "};
+  }
+  // Black stays blank, so that the empty screen copies and reads as blanks.
+  if (cell.upper == Black && cell.lower == Black) return {Black, Black, " "};
+  if (cell.upper == cell.lower) return {cell.upper, Black, FullBlock};
+  if (isDarker(cell.upper, cell.lower)) return {cell.lower, cell.upper, LowerHalfBlock};
+  return {cell.upper, cell.lower, UpperHalfBlock};
 }
 
 }  // namespace
@@ -53,34 +85,9 @@ void FrameWriter::writeCell(const TerminalCell& cell, std::string& out) {
     out += cell.text;
     return;
   }
-  if (!controls_.blockCharacters) {
-    const Rgb colour = cell.upper == Black ? cell.lower : cell.upper;
-    useColours(foreground_.value_or(colour), colour, out);
-    out += ' ';
-    return;
-  }
-  if (cell.upper == cell.lower) {
-    // A full block in the current foreground saves a colour change as well as a blank does;
-    // black stays blank, so that the empty screen copies and reads as blanks.
-    if (foreground_ == cell.upper && background_ != cell.upper && cell.upper != Black) {
-      out += FullBlock;
-    } else {
-      useColours(foreground_.value_or(cell.upper), cell.upper, out);
-      out += ' ';
-    }
-    return;
-  }
-  if (changesNeeded(cell.lower, cell.upper) < changesNeeded(cell.upper, cell.lower)) {
-    useColours(cell.lower, cell.upper, out);
-    out += LowerHalfBlock;
-  } else {
-    useColours(cell.upper, cell.lower, out);
-    out += UpperHalfBlock;
-  }
-}
-
-int FrameWriter::changesNeeded(Rgb foreground, Rgb background) const {
-  return (foreground_ != foreground ? 1 : 0) + (background_ != background ? 1 : 0);
+  const PictureCellForm form = pictureCellForm(cell, controls_.blockCharacters);
+  useColours(form.foreground, form.background, out);
+  out += form.glyph;
 }
 
 void FrameWriter::useColours(Rgb foreground, Rgb background, std::string& out) {

@@ -39,7 +39,6 @@ class FrameWriter {
 
   void writeCell(const TerminalCell& cell, std::string& out);
   void useColours(Rgb foreground, Rgb background, std::string& out);
-  int changesNeeded(Rgb foreground, Rgb background) const;
 
   TerminalControls controls_;
   std::optional<CellGrid> shown_;

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,9 +60,22 @@ struct KeyFile {
   }
 };
 
+// Why standard input cannot be read, if it cannot: closed, or a folder, it reads as empty.
+std::optional<std::string> whyStandardInputIsUnreadable() {
+  struct stat status {};
+  if (fstat(STDIN_FILENO, &status) != 0) {
+    return errno == EBADF ? "standard input is closed" : std::strerror(errno);
+  }
+  if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  return std::nullopt;
+}
+
 // The file, or standard input for "-".
 std::optional<StartFailure> openKeyStream(KeyFile& keys, const std::string& path) {
   if (path == "-") {
+    if (auto why = whyStandardInputIsUnreadable()) {
+      return StartFailure{"cannot read --keys-file -: " + *why, Failure};
+    }
     // Not std::cin itself, which would flush the trace before every key it reads.
     keys.stream.rdbuf(std::cin.rdbuf());
     return std::nullopt;

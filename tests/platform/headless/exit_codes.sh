@@ -75,6 +75,8 @@ done <<'CASES'
 1|1|cannot read --keys-file /nonexistent: No such file|"$program" --headless --keys-file /nonexistent
 1|1|cannot read --keys-file /no\\x1b\[2Jne: No such file|"$program" --headless --keys-file /no$'\e'[2Jne
 1|1|cannot read --keys-file .*: Is a directory$|"$program" --headless --keys-file "$work" --trace
+1|1|^zeltivor: cannot read --keys-file -: standard input is closed$|"$program" --headless --keys-file - --trace <&-
+1|1|^zeltivor: cannot read --keys-file -: Is a directory$|"$program" --headless --keys-file - --trace </
 1|1|cannot write \.\.\.x{60}: No such file|"$program" --headless --keys a --screenshot /no$'\a'where/$(printf 'x%.0s' {1..500})
 1|1|cannot write /no\\x07where/x\.png: No such file|"$program" --headless --keys a --screenshot /no$'\a'where/x.png
 2|1|bad --keys-file: unknown key name \{NOPE\}|printf 'ab{NOPE}' | "$program" --headless --keys-file - --trace

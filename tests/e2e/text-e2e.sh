@@ -182,6 +182,55 @@ timeout 120 "$game" --text --mute --replay "$work/games.txt" </dev/null >"$work/
 cmp -s "$work/typed.out" "$work/replay-piped.out" || fail "a replay with no input told other lines"
 pass "a replay needs no input: it plays to its end with standard input at its end"
 
+# Suspended with Ctrl+Z and brought back with fg in an interactive shell, which takes the
+# terminal back in its own modes meanwhile: the game sets its own again, and single keys
+# without Enter reach it.
+session=suspend
+tm new-session -d -s "$session" -x 80 -y 25 "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
+pane_tty=$(tm display-message -p -t "$session" '#{pane_tty}')
+# One job, so that the shell does not go on to the report when the game is stopped.
+cat >"$work/suspend.sh" <<EOF
+bash -c 'echo \$\$ >"$work/suspend.pid"; exec "$game" --text --mute' >"$work/suspend.out"
+echo "AFTER exit=\$?" >"$work/suspend.after"
+EOF
+tm send-keys -t "$session" -l "bash $work/suspend.sh"
+tm send-keys -t "$session" Enter
+wait_for_line 'Press any key to continue' 0
+pid=$(cat "$work/suspend.pid")
+# The modes of the pane's terminal: one by one and unechoed (-icanon -echo), or not.
+keys_one_by_one() { stty -F "$pane_tty" -a | tr ' ' '\n' | grep -qx -- -icanon; }
+# Waits until the game's process state (ps) is one of the given letters: T stopped, S or R on.
+wait_for_process_state() {
+  local wanted=$1 deadline=$((SECONDS + TIMEOUT_SECONDS))
+  until ps -o stat= -p "$pid" | grep -q "^[$wanted]"; do
+    [ $SECONDS -lt $deadline ] || fail "the game's state never became one of $wanted"
+    sleep 0.05
+  done
+}
+keys_one_by_one || fail "the game does not take its keys one by one"
+tm send-keys -t "$session" C-z
+wait_for_process_state T
+tm send-keys -t "$session" -l fg
+tm send-keys -t "$session" Enter
+# Once it runs again the shell has set its own modes (its prompt's are one by one too).
+wait_for_process_state SR
+deadline=$((SECONDS + TIMEOUT_SECONDS))
+until keys_one_by_one; do
+  [ $SECONDS -lt $deadline ] || fail "after fg the terminal stayed line by line: $(stty -F "$pane_tty")"
+  sleep 0.05
+done
+stty -F "$pane_tty" -a | tr ' ' '\n' | grep -qx -- -echo || fail "after fg the keys are echoed"
+for key in a b c; do type_key "$key" '^.*Press any key to continue\.$'; done
+type_key d '^Do you want to go first\? Yes or no\.$'
+pass "after Ctrl+Z and fg single keys reach the game, unechoed"
+tm send-keys -t "$session" C-c
+deadline=$((SECONDS + TIMEOUT_SECONDS))
+until [ -s "$work/suspend.after" ]; do
+  [ $SECONDS -lt $deadline ] || fail "Ctrl+C did not end the game"
+  sleep 0.1
+done
+[ "$(cat "$work/suspend.after")" = "AFTER exit=130" ] || fail "Ctrl+C: $(cat "$work/suspend.after")"
+
 # Ctrl+C gives the terminal back.
 start_game interrupt
 wait_for_line 'Press any key to continue' 0

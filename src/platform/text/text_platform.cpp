@@ -20,7 +20,7 @@ constexpr Cycles EscapeSequenceWait = cyclesFromMilliseconds(50);
 }  // namespace
 
 TextPlatform::TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker)
-    : input_(input), signals_(signals), speaker_(speaker) {}
+    : input_(input), keyModes_(input), signals_(signals), speaker_(speaker) {}
 
 RealTimeHost::Input TextPlatform::waitForInput(std::optional<Cycles> until, std::size_t room) {
   std::optional<Cycles> wakeAt = until;
@@ -71,6 +71,7 @@ void TextPlatform::stopTones(Cycles at) {
 void TextPlatform::handleSignals() {
   const auto arrived = signals_.take();
   if (arrived.stop) stopSignal_ = arrived.stop;
+  if (arrived.resumed) keyModes_.takeAgain();
 }
 
 }  // namespace zeltivor::text

@@ -6,13 +6,15 @@
 #include "platform/pacing/real_time_loop.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/text/key_bytes.h"
+#include "platform/text/keys_one_by_one.h"
 #include "services/platform.h"
 
 namespace zeltivor::text {
 
 // The game read from a terminal or a pipe byte by byte, on the wall clock, with nothing to show:
-// what the player learns comes from the narrator. Waits sleep in ppoll(); a signal that asks
-// the program to end stops it at once.
+// what the player learns comes from the narrator. A terminal sends its keys one by one while
+// this lives, after a suspension too. Waits sleep in ppoll(); a signal that asks the program to
+// end stops it at once.
 class TextPlatform final : public Platform, public RealTimeHost {
  public:
   TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker);
@@ -36,6 +38,7 @@ class TextPlatform final : public Platform, public RealTimeHost {
   void handleSignals();
 
   int input_;
+  KeysOneByOne keyModes_;
   posix::TerminalSignals& signals_;
   Speaker* speaker_;
   KeyBytes decoder_;

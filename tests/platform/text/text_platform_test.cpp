@@ -1,7 +1,9 @@
 #include "platform/text/text_platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -78,6 +80,71 @@ TEST_F(TextInputTest, ASignalStopsTheRunWhateverWaitsToBeRead) {
     EXPECT_EQ(fresh.stopSignal(), SIGTERM) << room;
     EXPECT_TRUE(input.typed.empty());
   }
+}
+
+// Text mode on a terminal: a pseudo-terminal whose other side the test types into.
+class TextTerminalTest : public ::testing::Test {
+ protected:
+  TextTerminalTest() {
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(terminal_, 0);
+    EXPECT_EQ(tcgetattr(terminal_, &shellModes_), 0);
+  }
+  ~TextTerminalTest() override {
+    close(terminal_);
+    close(master_);
+  }
+
+  termios modes() const {
+    termios now{};
+    EXPECT_EQ(tcgetattr(terminal_, &now), 0);
+    return now;
+  }
+  static bool takesKeysOneByOne(const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO)) == 0 && modes.c_cc[VMIN] == 1;
+  }
+  void type(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits for what the game waits for: keys, a signal, or ten seconds, far longer than a test.
+  static RealTimeHost::Input wait(TextPlatform& platform) {
+    return platform.waitForInput(wallClockNow() + 10 * TimerHz, KeysHeldAhead);
+  }
+
+  int master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int terminal_ = -1;
+  termios shellModes_{};
+  posix::TerminalSignals signals{-1};
+};
+
+TEST_F(TextTerminalTest, KeysOneByOneWhileItPlaysAndTheShellsModesAfter) {
+  ASSERT_FALSE(takesKeysOneByOne(shellModes_));
+  {
+    TextPlatform platform(terminal_, signals, nullptr);
+    EXPECT_TRUE(takesKeysOneByOne(modes()));
+    // No line end: each key arrives as it is typed.
+    type("4");
+    EXPECT_EQ(wait(platform).typed, KeyQueue{"4"});
+  }
+  const termios after = modes();
+  EXPECT_EQ(after.c_lflag, shellModes_.c_lflag);
+  EXPECT_EQ(after.c_iflag, shellModes_.c_iflag);
+}
+
+// After Ctrl+Z the shell takes the terminal back in its own modes, and fg gives it back so.
+TEST_F(TextTerminalTest, ResumedAfterASuspensionTheKeysComeOneByOneAgain) {
+  TextPlatform platform(terminal_, signals, nullptr);
+  ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &shellModes_), 0);
+  std::raise(SIGCONT);
+  const RealTimeHost::Input woken = wait(platform);
+  EXPECT_TRUE(woken.typed.empty());
+  EXPECT_FALSE(platform.stopRequested());
+  EXPECT_TRUE(takesKeysOneByOne(modes()));
+  type("5");
+  EXPECT_EQ(wait(platform).typed, KeyQueue{"5"});
 }
 
 }  // namespace

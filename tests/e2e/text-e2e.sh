@@ -184,7 +184,7 @@ pass "a replay needs no input: it plays to its end with standard input at its en
 
 # Suspended with Ctrl+Z and brought back with fg in an interactive shell, which takes the
 # terminal back in its own modes meanwhile: the game sets its own again, and single keys
-# without Enter reach it.
+# without Enter reach it; Ctrl+Q then quits with status 0.
 session=suspend
 tm new-session -d -s "$session" -x 80 -y 25 "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
 pane_tty=$(tm display-message -p -t "$session" '#{pane_tty}')
@@ -223,13 +223,14 @@ stty -F "$pane_tty" -a | tr ' ' '\n' | grep -qx -- -echo || fail "after fg the k
 for key in a b c; do type_key "$key" '^.*Press any key to continue\.$'; done
 type_key d '^Do you want to go first\? Yes or no\.$'
 pass "after Ctrl+Z and fg single keys reach the game, unechoed"
-tm send-keys -t "$session" C-c
+tm send-keys -t "$session" C-q
 deadline=$((SECONDS + TIMEOUT_SECONDS))
 until [ -s "$work/suspend.after" ]; do
-  [ $SECONDS -lt $deadline ] || fail "Ctrl+C did not end the game"
+  [ $SECONDS -lt $deadline ] || fail "Ctrl+Q did not end the game"
   sleep 0.1
 done
-[ "$(cat "$work/suspend.after")" = "AFTER exit=130" ] || fail "Ctrl+C: $(cat "$work/suspend.after")"
+[ "$(cat "$work/suspend.after")" = "AFTER exit=0" ] || fail "Ctrl+Q: $(cat "$work/suspend.after")"
+pass "Ctrl+Q quits with status 0"
 
 # Ctrl+C gives the terminal back.
 start_game interrupt

@@ -10,11 +10,15 @@ namespace {
 
 constexpr unsigned char Escape = 0x1b;
 constexpr unsigned char Delete = 0x7f;
+constexpr unsigned char CtrlQ = 0x11;
 
 }  // namespace
 
 void KeyBytes::feed(std::string_view bytes, KeyQueue& keys) {
-  for (const char value : bytes) byte(static_cast<unsigned char>(value), keys);
+  for (const char value : bytes) {
+    if (quitTyped_) return;
+    byte(static_cast<unsigned char>(value), keys);
+  }
 }
 
 void KeyBytes::finish(KeyQueue& keys) {
@@ -30,6 +34,13 @@ void KeyBytes::giveBack(KeyQueue& keys) {
 }
 
 void KeyBytes::byte(unsigned char value, KeyQueue& keys) {
+  // With Alt too, or in the middle of a character: whatever began is dropped.
+  if (value == CtrlQ) {
+    quitTyped_ = true;
+    sequence_.clear();
+    utf8_.reset();
+    return;
+  }
   if (!sequence_.empty()) return sequenceByte(value, keys);
   if (value == Escape) {
     utf8_.reset();  // a character it cuts short is none

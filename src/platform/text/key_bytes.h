@@ -13,7 +13,8 @@ namespace zeltivor::text {
 // escape sequences of cursor and function keys as those keys; the sequence of a key the game's
 // keyboard lacks gives none. A sequence or a character may arrive split over several reads;
 // what is left unfinished waits for the next bytes, or for finish(). Bytes that begin a
-// sequence but cannot end one are keys as typed.
+// sequence but cannot end one are keys as typed. Ctrl+Q is no key: it quits, and what follows
+// it is not read.
 class KeyBytes {
  public:
   // Appends the keys that the bytes complete.
@@ -24,6 +25,8 @@ class KeyBytes {
   // Takes what is pending as it stands: a lone Escape is Escape, the bytes after it keys of
   // their own. For the end of the input, or when no more bytes came for a while.
   void finish(KeyQueue& keys);
+  // Whether Ctrl+Q was typed.
+  bool quitTyped() const { return quitTyped_; }
 
  private:
   void byte(unsigned char value, KeyQueue& keys);
@@ -34,6 +37,7 @@ class KeyBytes {
 
   std::string sequence_;  // from the Escape on
   Utf8Decoder utf8_;
+  bool quitTyped_ = false;
 };
 
 }  // namespace zeltivor::text

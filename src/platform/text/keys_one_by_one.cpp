@@ -15,6 +15,7 @@ void KeysOneByOne::takeAgain() const {
   if (!original_) return;
   termios modes = *original_;
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(descriptor_, TCSANOW, &modes);

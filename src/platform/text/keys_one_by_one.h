@@ -6,8 +6,9 @@
 
 namespace zeltivor::text {
 
-// A terminal on the descriptor sends each key as it is pressed, unechoed, for as long as this
-// lives; Ctrl+C still interrupts. Input from a pipe is left alone.
+// A terminal on the descriptor sends each key as it is pressed, unechoed, Ctrl+S and Ctrl+Q
+// among them (not taken for flow control), for as long as this lives; Ctrl+C still interrupts.
+// Input from a pipe is left alone.
 class KeysOneByOne {
  public:
   explicit KeysOneByOne(int descriptor);

@@ -14,7 +14,7 @@ namespace zeltivor::text {
 // The game read from a terminal or a pipe byte by byte, on the wall clock, with nothing to show:
 // what the player learns comes from the narrator. A terminal sends its keys one by one while
 // this lives, after a suspension too. Waits sleep in ppoll(); a signal that asks the program to
-// end stops it at once.
+// end stops it at once, and so does Ctrl+Q.
 class TextPlatform final : public Platform, public RealTimeHost {
  public:
   TextPlatform(int input, posix::TerminalSignals& signals, Speaker* speaker);
@@ -25,7 +25,7 @@ class TextPlatform final : public Platform, public RealTimeHost {
 
   // The input's end is told once it has been read to its end. One read at the most a call.
   Input waitForInput(std::optional<Cycles> until, std::size_t room) override;
-  bool stopRequested() const override { return stopSignal_.has_value(); }
+  bool stopRequested() const override { return stopSignal_ || decoder_.quitTyped(); }
   std::optional<Cycles> showDue() override { return std::nullopt; }
 
   // How far behind the timeline its sound is heard.

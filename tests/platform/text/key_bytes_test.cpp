@@ -110,5 +110,30 @@ TEST(KeyBytesTest, ALoneEscapeWaitsUntilTheEndOrAPause) {
   EXPECT_EQ(decoded({"\x1b["}, true), "{ESC}[");
 }
 
+// Ctrl+Q quits: the keys before it count, nothing after it is read, and what it cut short
+// (Alt, a sequence, a character) is dropped.
+TEST(KeyBytesTest, CtrlQQuitsAndEndsTheReading) {
+  const std::vector<std::vector<std::string>> cases{
+      {"ab\x11xy"}, {"ab", "\x11", "xy"}, {"ab\x1b\x11x"}, {"ab\x1b[1\x11"}, {"ab\xc3\x11\xa9"},
+  };
+  for (const std::vector<std::string>& reads : cases) {
+    KeyBytes decoder;
+    KeyQueue keys;
+    for (const std::string& bytes : reads) decoder.feed(bytes, keys);
+    EXPECT_TRUE(decoder.quitTyped()) << reads.front();
+    EXPECT_FALSE(decoder.pending()) << reads.front();
+    EXPECT_EQ(written(keys), "ab") << reads.front();
+  }
+}
+
+TEST(KeyBytesTest, CtrlSIsAKeyNotAQuit) {
+  KeyBytes decoder;
+  KeyQueue keys;
+  decoder.feed("\x13", keys);
+  EXPECT_FALSE(decoder.quitTyped());
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys.front(), ordinaryKey('\x13'));
+}
+
 }  // namespace
 }  // namespace zeltivor::text

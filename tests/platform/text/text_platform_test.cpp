@@ -104,7 +104,8 @@ class TextTerminalTest : public ::testing::Test {
     return now;
   }
   static bool takesKeysOneByOne(const termios& modes) {
-    return (modes.c_lflag & (ICANON | ECHO)) == 0 && modes.c_cc[VMIN] == 1;
+    return (modes.c_lflag & (ICANON | ECHO)) == 0 && (modes.c_iflag & IXON) == 0 &&
+           modes.c_cc[VMIN] == 1;
   }
   void type(const std::string& bytes) const {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -145,6 +146,15 @@ TEST_F(TextTerminalTest, ResumedAfterASuspensionTheKeysComeOneByOneAgain) {
   EXPECT_TRUE(takesKeysOneByOne(modes()));
   type("5");
   EXPECT_EQ(wait(platform).typed, KeyQueue{"5"});
+}
+
+TEST_F(TextTerminalTest, CtrlQQuitsWithTheKeysBeforeIt) {
+  TextPlatform platform(terminal_, signals, nullptr);
+  type("4\x11z");
+  const RealTimeHost::Input input = wait(platform);
+  EXPECT_EQ(input.typed, KeyQueue{"4"});
+  EXPECT_TRUE(platform.stopRequested());
+  EXPECT_EQ(platform.stopSignal(), std::nullopt);
 }
 
 }  // namespace

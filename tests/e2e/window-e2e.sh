@@ -192,10 +192,26 @@ wait_for_picture "$work/expected-alt.png" 120 "the game after F12, aaaa, Alt+N, 
 kill "$game_pid"
 expect_exit 30 143 "SIGTERM"
 
-step "the mouse in fullscreen: the bars take no click, the status line answers, a column plays; Ctrl+Q quits"
-# Four spaces turn the title pages and one lets the player begin, as clicks on the status line
-# do; the board's column 4 is clicked, then the label of column 6 at the player's next turn.
-for keys in '     4' '     46'; do
+# Clicks the middle of the picture's pixel (x, y), drawn `picture_scale` times enlarged below
+# `picture_top` rows of bar.
+click_picture() {
+  xdotool mousemove --window "$window" $((picture_scale * $1 + picture_scale / 2)) \
+    $((picture_top + picture_scale * $2 + picture_scale / 2)) click 1 || fail "xdotool could not click"
+}
+# Clicks once the game has begun to wait for the player again: a yes or a no is there to
+# click only while its question waits.
+key_waits_seen=0
+click_at_key_wait() {
+  another_key_wait() { (($(timing_reports 'waiting for a key') > key_waits_seen)); }
+  wait_for 120 another_key_wait || fail "the game did not wait for the player after $key_waits_seen waits"
+  key_waits_seen=$((key_waits_seen + 1))
+  click_picture "$1" "$2"
+}
+
+step "the mouse in fullscreen: the bars take no click, the status line turns the pages, yes and a column play; Ctrl+Q quits"
+# Four spaces turn the title pages, as clicks on the status line do, and yes lets the player
+# begin; the board's column 4 is clicked, then the label of column 6 at the player's next turn.
+for keys in '    y4' '    y46'; do
   "$zeltivor" --headless --keys "$keys" --screenshot "$work/clicked.png" >/dev/null ||
     fail "headless run of '$keys' failed"
   convert "$work/clicked.png" -sample 400% -background black -gravity center -extent 1280x1024 \
@@ -205,14 +221,11 @@ convert "$work/title.png" -sample 400% -background black -gravity center -extent
   "$work/expected-title-fullscreen.png"
 convert "$work/title-other-palette.png" -sample 400% -background black -gravity center \
   -extent 1280x1024 "$work/expected-title-fullscreen-other-palette.png"
-start_window --mute --square-pixels --fullscreen
+ZELTIVOR_REPORT_TIMINGS=1 start_window --mute --square-pixels --fullscreen
 fullscreen() { [[ $(window_size) == 1280x1024 ]]; }
 wait_for 120 fullscreen || fail "--fullscreen gave a window of $(window_size)"
 # The picture's pixel (x, y) is four times enlarged below a bar of 112 rows.
-click_picture() {
-  xdotool mousemove --window "$window" $((4 * $1 + 2)) $((112 + 4 * $2 + 2)) click 1 ||
-    fail "xdotool could not click"
-}
+picture_scale=4 picture_top=112
 click_window() { xdotool mousemove --window "$window" "$1" "$2" click 1 || fail "xdotool could not click"; }
 shows_first_title_page() {
   capture "$work/window.png" && { same_picture "$work/expected-title-fullscreen.png" "$work/window.png" ||
@@ -225,13 +238,54 @@ click_picture 300 100 # beside the board
 click_window 640 50 # and the bars again, after the picture had the pointer
 sleep 0.5
 shows_first_title_page || fail "a click on the bars or beside the board turned the first title page"
-for ((answer = 1; answer <= 5; ++answer)); do click_picture 5 196; done
+for ((page = 1; page <= 4; ++page)); do click_picture 5 196; done
+key_waits_seen=0
+click_at_key_wait 300 88 # yes
 click_picture 138 104
 wait_for_picture "$work/expected-clicked-6.png" 120 "the game after clicks on the status line and column 4"
 click_picture 203 196
 wait_for_picture "$work/expected-clicked-7.png" 120 "the game after a click on the label of column 6"
 xdotool key ctrl+q || fail "xdotool could not type"
 expect_exit 30 0 "Ctrl+Q"
+
+step "the mouse alone: goes second, plays again with yes, ends with no; F12 saves no overlay"
+# The same keys typed ahead headless: four spaces for the title pages, no, four moves the
+# computer wins, yes, the pages again, yes, five moves it wins again, and no.
+rm -f "$work/headless.rec" "$work/window.rec"
+"$zeltivor" --headless --keys '    n3333y    y33336n' --record "$work/headless.rec" >/dev/null ||
+  fail "headless run of the mouse's game failed"
+"$zeltivor" --headless --keys '    ' --screenshot "$work/who-first.png" >/dev/null ||
+  fail "headless run for the first question failed"
+mkdir -p "$work/mouse/Pictures"
+XDG_PICTURES_DIR="$work/mouse/Pictures" ZELTIVOR_REPORT_TIMINGS=1 \
+  start_window --mute --square-pixels --record "$work/window.rec"
+picture_scale=3 picture_top=0 key_waits_seen=0
+turn_title_pages() { for ((page = 1; page <= 4; ++page)); do click_picture 5 196; done; }
+colour_at() { convert "$work/window.png" -format "%[hex:p{$1,$2}]" info: 2>/dev/null; }
+turn_title_pages
+another_key_wait() { (($(timing_reports 'waiting for a key') > key_waits_seen)); }
+wait_for 120 another_key_wait || fail "the game never asked who goes first"
+xdotool key F12 || fail "xdotool could not type"
+saved() { compgen -G "$work/mouse/Pictures/*.png" >/dev/null; }
+wait_for 120 saved || fail "F12 saved no picture at the first question"
+shot=$(compgen -G "$work/mouse/Pictures/*.png" | head -n 1)
+same_picture "$work/who-first.png" "$shot" || fail "the picture F12 saved at the question is not the game's own ($shot)"
+# The window shows the answers and where the picture went, over the same picture.
+shows_overlay() {
+  capture "$work/window.png" && [[ $(colour_at 858 246) == FFFFFF* && $(colour_at 858 318) == FFFFFF* ]] &&
+    convert "$work/window.png" -crop 960x30+0+0 -fill black +opaque white -format '%[fx:mean>0]' info: | grep -qx 1
+}
+wait_for 120 shows_overlay || fail "the window does not show yes, no and the notice at the first question ($work/window.png)"
+click_at_key_wait 300 112 # no: the computer begins
+for move in 3 3 3 3; do click_at_key_wait $((42 + 32 * (move - 1))) 100; done
+click_at_key_wait 300 88 # yes at PLAY AGAIN?
+turn_title_pages
+click_at_key_wait 300 88 # yes: the player begins
+for move in 3 3 3 3 6; do click_at_key_wait $((42 + 32 * (move - 1))) 100; done
+click_at_key_wait 300 112 # no at PLAY AGAIN?
+expect_exit 60 0 "no at PLAY AGAIN?"
+diff <(grep -v '^\[Date ' "$work/headless.rec") <(grep -v '^\[Date ' "$work/window.rec") ||
+  fail "the games played by the mouse are not those of the same keys typed"
 
 step "by default the monitor's 4:3, smoothed only in the last fraction; --fullscreen"
 # Three times enlarged with sharp edges, then stretched from 600 to 720 rows with linear

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int StatusLineTop = (StatusLineRow - 1) * CellSize;
 
-bool asksAQuestion(GameState game) {
-  return game != GameState::HumanTurn && game != GameState::ComputerTurn;
+bool waitsForAnAnswer(GameState game) {
+  return game == GameState::FirstMoverQuestion || game == GameState::ReplayQuestion;
 }
 
 }  // namespace
@@ -25,7 +25,9 @@ std::optional<Key> keyForClickAt(int pictureX) {
 }
 
 std::optional<Key> keyForClickAt(PicturePoint point, GameState game) {
-  if (point.y >= StatusLineTop && asksAQuestion(game)) return ordinaryKey(' ');
+  // Any key answers a question, so a stray click would; the overlay's yes and no do instead.
+  if (waitsForAnAnswer(game)) return std::nullopt;
+  if (point.y >= StatusLineTop && game == GameState::GameSetup) return ordinaryKey(' ');
   return keyForClickAt(point.x);
 }
 

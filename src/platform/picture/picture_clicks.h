@@ -12,10 +12,10 @@ namespace zeltivor {
 // under it, or none beside the board.
 std::optional<Key> keyForClickAt(int pictureX);
 
-// The key a click at this point of the picture types as the game stands. On the status line
-// while the game asks a question (a title page, who goes first, another game?) it answers as
-// any key does, with a space; at the player's turn, and anywhere else, it is the column under
-// it, the column labels standing under their columns.
+// The key a click at this point of the picture types as the game stands. On the status line of
+// a title page it turns the page, as any key does, with a space; while who goes first or
+// another game is asked, none (the overlay's yes and no answer); at the turns, and anywhere
+// else, it is the column under it, the column labels standing under their columns.
 std::optional<Key> keyForClickAt(PicturePoint point, GameState game);
 
 }  // namespace zeltivor

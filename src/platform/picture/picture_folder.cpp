@@ -77,4 +77,9 @@ std::string savedPictureMessage(const SavedPicture& saved) {
   return "zeltivor: saved the picture as " + shownPath(saved.path.string()) + '\n';
 }
 
+std::string savedPictureNotice(const SavedPicture& saved) {
+  if (!saved.error.empty()) return "Picture not saved: " + saved.error;
+  return "Saved " + shownPath(saved.path.string());
+}
+
 }  // namespace zeltivor

@@ -27,5 +27,7 @@ SavedPicture savePictureInPicturesFolder(const Screen& screen);
 
 // One line for the user: where the picture went, or why it did not.
 std::string savedPictureMessage(const SavedPicture& saved);
+// The same, short, for the window to show over the picture.
+std::string savedPictureNotice(const SavedPicture& saved);
 
 }  // namespace zeltivor

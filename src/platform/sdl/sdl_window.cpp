@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <span>
+#include <utility>
 
 #include "platform/picture/picture_colours.h"
 
@@ -51,6 +52,7 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, PixelShape shap
 
 SdlWindow::~SdlWindow() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
@@ -69,6 +71,7 @@ bool SdlWindow::fitTexture(Size prescaled) {
                                prescaled.width, prescaled.height);
   textureSize_ = prescaled;
   texturePainted_ = false;
+  overlayPainted_ = false;
   if (texture_ == nullptr) return false;
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
   return true;
@@ -89,6 +92,28 @@ void SdlWindow::paint() {
   SDL_UnlockTexture(texture_);
 }
 
+void SdlWindow::setOverlay(std::vector<OverlayMark> marks) {
+  if (marks == overlay_) return;
+  overlay_ = std::move(marks);
+  overlayPainted_ = false;
+}
+
+void SdlWindow::paintOverlayLayer() {
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+  overlayTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      textureSize_.width, textureSize_.height);
+  overlayPainted_ = true;
+  if (overlayTexture_ == nullptr) return;
+  SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(overlayTexture_, SDL_ScaleModeLinear);
+  std::vector<std::uint32_t> layer(
+      static_cast<std::size_t>(textureSize_.width) * textureSize_.height, 0);
+  paintOverlay(overlay_, layer, textureSize_.width,
+               {textureSize_.width / ScreenWidth, textureSize_.height / ScreenHeight});
+  SDL_UpdateTexture(overlayTexture_, nullptr, layer.data(),
+                    textureSize_.width * static_cast<int>(sizeof(std::uint32_t)));
+}
+
 void SdlWindow::redraw() {
   Size output;
   SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
@@ -100,6 +125,12 @@ void SdlWindow::redraw() {
   if (fitTexture(layout.prescaled)) {
     if (!texturePainted_) paint();
     SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    if (!overlay_.empty()) {
+      if (!overlayPainted_) paintOverlayLayer();
+      if (overlayTexture_ != nullptr) {
+        SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &destination);
+      }
+    }
   }
   SDL_RenderPresent(renderer_);
 }

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "platform/overlay/shell_overlay.h"
 #include "platform/picture/picture_layout.h"
 #include "services/screen.h"
 
@@ -33,6 +35,9 @@ class SdlWindow {
   void show(const Picture& picture, int palette);
   // Draws the picture shown last again, fitted to the window as it is now.
   void redraw();
+  // Shows these marks over the picture from the next redraw on, in a layer of their own that
+  // the picture never holds.
+  void setOverlay(std::vector<OverlayMark> marks);
   // The picture is drawn anew by the next redraw, when there is time for it. Whether the
   // window is fullscreen now.
   bool toggleFullscreen();
@@ -48,6 +53,8 @@ class SdlWindow {
   // The texture at this whole-number enlargement of the picture, made anew when it changes.
   bool fitTexture(Size prescaled);
   void paint();
+  // The overlay's layer at the texture's size, transparent but for the marks.
+  void paintOverlayLayer();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -57,6 +64,9 @@ class SdlWindow {
   Picture picture_{};  // shown last, kept to paint it again at another size
   int palette_ = 0;
   bool texturePainted_ = false;  // the texture holds the picture shown last
+  SDL_Texture* overlayTexture_ = nullptr;
+  std::vector<OverlayMark> overlay_;
+  bool overlayPainted_ = false;  // the overlay's texture holds the marks and is of the size
 };
 
 }  // namespace zeltivor::sdl

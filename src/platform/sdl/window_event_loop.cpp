@@ -41,7 +41,13 @@ RealTimeHost::Input WindowEventLoop::waitForInput(std::optional<Cycles> until,
   Input input;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event, input.typed);
-  if (timings_ != nullptr && !input.typed.empty()) timings_->keysRead(wallClockNow());
+  if (!input.typed.empty()) {
+    if (timings_ != nullptr) timings_->keysRead(wallClockNow());
+    if (!overlay_.notice.empty()) {
+      overlay_.notice.clear();
+      showOverlay();
+    }
+  }
   return input;
 }
 
@@ -77,10 +83,7 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (const auto point = window_.pictureAt(event.button.x, event.button.y)) {
-        if (auto key = keyForClickAt(*point, run_.state())) typed.push_back(std::move(*key));
-      }
+      if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y, typed);
       break;
     case SDL_TEXTINPUT:
       // The character of an Alt key comes right after its key press and is no key of its own.
@@ -102,6 +105,25 @@ void WindowEventLoop::handle(const SDL_Event& event, KeyQueue& typed) {
   }
 }
 
+void WindowEventLoop::click(int windowX, int windowY, KeyQueue& typed) const {
+  const auto point = window_.pictureAt(windowX, windowY);
+  if (!point) return;
+  auto key = overlayKeyAt(overlay_, *point);
+  if (!key) key = keyForClickAt(*point, run_.state());
+  if (key) typed.push_back(std::move(*key));
+}
+
+void WindowEventLoop::followGameInOverlay() {
+  if (platform_.pacer().nextShowTime() || overlay_.game == run_.state()) return;
+  overlay_.game = run_.state();
+  showOverlay();
+}
+
+void WindowEventLoop::showOverlay() {
+  window_.setOverlay(overlayMarks(overlay_));
+  platform_.pacer().redrawWanted();
+}
+
 void WindowEventLoop::obey(WindowCommand command) {
   switch (command) {
     case WindowCommand::Quit:
@@ -113,15 +135,20 @@ void WindowEventLoop::obey(WindowCommand command) {
       if (fullscreenToggled_) fullscreenToggled_(fullscreen);
       break;
     }
-    case WindowCommand::SavePicture:
-      diagnostics_ << savedPictureMessage(savePictureInPicturesFolder(run_.screen()));
+    case WindowCommand::SavePicture: {
+      const SavedPicture saved = savePictureInPicturesFolder(run_.screen());
+      diagnostics_ << savedPictureMessage(saved);
+      overlay_.notice = savedPictureNotice(saved);
+      showOverlay();
       break;
+    }
   }
 }
 
 std::optional<Cycles> WindowEventLoop::showDue() {
   platform_.reportSoundBeginning();
   PicturePacer& pacer = platform_.pacer();
+  followGameInOverlay();
   const std::optional<Cycles> showTime = pacer.nextShowTime();
   const Cycles start = wallClockNow();
   if (!showTime || start < *showTime) return showTime;
@@ -134,6 +161,7 @@ std::optional<Cycles> WindowEventLoop::showDue() {
   const Cycles end = wallClockNow();
   pacer.showEnded(end);
   if (timings_ != nullptr) timings_->frameShown(end, picture ? picture->toneStart : std::nullopt);
+  followGameInOverlay();
   return pacer.nextShowTime();
 }
 

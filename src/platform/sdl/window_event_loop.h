@@ -8,6 +8,7 @@
 
 #include "game/zeltivor_run.h"
 #include "platform/clock/frame_timings.h"
+#include "platform/overlay/shell_overlay.h"
 #include "platform/pacing/real_time_loop.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/window_platform.h"
@@ -20,8 +21,9 @@ class SdlWindow;
 
 // The window as the loop on the wall clock sees it, all on one thread: SDL's events read while
 // the loop sleeps, the keys typed handed over, and the game's pictures shown at most once per
-// display refresh. A click types the key of what it points at as the game stands; where F12
-// saved the picture goes to `diagnostics`.
+// display refresh. A click types the key of what it points at as the game stands: a yes or a
+// no of the overlay while a question waits. Where F12 saved the picture goes to `diagnostics`
+// and to the overlay until the next key.
 class WindowEventLoop final : public RealTimeHost {
  public:
   using FullscreenToggled = std::function<void(bool fullscreen)>;
@@ -47,6 +49,11 @@ class WindowEventLoop final : public RealTimeHost {
   void handle(const SDL_Event& event, KeyQueue& typed);
   void obey(WindowCommand command);
   void waitForEventOrTime(std::optional<Cycles> time);
+  void click(int windowX, int windowY, KeyQueue& typed) const;
+  // The overlay follows the game once the window shows all it has drawn, so that the answers
+  // never come before their question.
+  void followGameInOverlay();
+  void showOverlay();
 
   SdlWindow& window_;
   WindowPlatform& platform_;
@@ -54,6 +61,7 @@ class WindowEventLoop final : public RealTimeHost {
   FrameTimings* timings_;
   std::ostream& diagnostics_;
   FullscreenToggled fullscreenToggled_;
+  OverlayState overlay_;        // as the window shows it
   bool altKeyTextDue_ = false;  // an Alt key was pressed; its character may follow as text
   bool closed_ = false;
 };

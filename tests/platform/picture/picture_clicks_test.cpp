@@ -47,12 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"StatusLineBesideTheLabels", {5, 199}, GameState::HumanTurn, std::nullopt},
         PointCase{"LabelWhileTheComputerMoves", {203, 192}, GameState::ComputerTurn, Key("6")},
         PointCase{"StatusLineAtATitlePage", {5, 192}, GameState::GameSetup, Key(" ")},
-        PointCase{"StatusLineAtWhoGoesFirst", {203, 199}, GameState::FirstMoverQuestion, Key(" ")},
-        PointCase{"StatusLineAtPlayAgain", {319, 196}, GameState::ReplayQuestion, Key(" ")},
-        PointCase{"RowAboveTheStatusLineAtAQuestion",
-                  {138, 191},
-                  GameState::FirstMoverQuestion,
-                  Key("4")},
+        PointCase{"TitlePageAboveTheStatusLine", {138, 191}, GameState::GameSetup, Key("4")},
+        PointCase{
+            "StatusLineAtWhoGoesFirst", {203, 199}, GameState::FirstMoverQuestion, std::nullopt},
+        PointCase{"StatusLineAtPlayAgain", {319, 196}, GameState::ReplayQuestion, std::nullopt},
+        PointCase{"BoardAtWhoGoesFirst", {138, 104}, GameState::FirstMoverQuestion, std::nullopt},
+        PointCase{"BoardAtPlayAgain", {138, 104}, GameState::ReplayQuestion, std::nullopt},
         PointCase{
             "BesideTheBoardAtAQuestion", {300, 100}, GameState::ReplayQuestion, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/run_watcher.h"
@@ -301,6 +302,39 @@ TEST_F(WindowKeysTest, ALeftClickTypesTheKeyOfWhatItPointsAt) {
   ASSERT_EQ(run.state(), GameState::GameSetup);
   EXPECT_EQ(input.typed, (KeyQueue{"5", " "}));
   EXPECT_FALSE(loop->stopRequested());
+}
+
+// A run on its own timeline, far behind the wall clock, brought to the first question; the
+// loop shows every picture it drew, and with the last the overlay's answers.
+class WindowQuestionTest : public WindowKeysTest {
+ protected:
+  void SetUp() override {
+    WindowKeysTest::SetUp();
+    if (!loop) return;
+    run.advance(0, KeyQueue{"a", "b", "c", "d"});
+    for (int step = 0; step < 1000 && run.state() != GameState::FirstMoverQuestion; ++step) {
+      run.advance(run.now() + TimerHz);
+    }
+    ASSERT_EQ(run.state(), GameState::FirstMoverQuestion);
+    std::optional<Cycles> nextShow = loop->showDue();
+    for (int show = 0; show < 1000 && nextShow; ++show) {
+      std::this_thread::sleep_until(wallClockTimeAt(*nextShow));
+      nextShow = loop->showDue();
+    }
+    ASSERT_FALSE(nextShow) << "the window keeps wanting to show";
+  }
+
+  // A click at a point of the 320 x 200 picture, which fills the window.
+  void pushClickOnPicture(int x, int y) { pushClick((x + 0.5) / 320, (y + 0.5) / 200); }
+};
+
+TEST_F(WindowQuestionTest, ClicksOnYesAndNoAnswerAndNothingElseOfThePictureDoes) {
+  pushClickOnPicture(300, 88);   // yes
+  pushClickOnPicture(138, 104);  // the board: no column at a question
+  pushClickOnPicture(5, 196);    // the status line
+  pushClickOnPicture(300, 112);  // no
+  const RealTimeHost::Input input = loop->waitForInput(wallClockNow(), KeysHeldAhead);
+  EXPECT_EQ(input.typed, (KeyQueue{"y", "n"}));
 }
 
 }  // namespace

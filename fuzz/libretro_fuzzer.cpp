@@ -47,7 +47,8 @@ Output runOn(CoreRun& run) {
 
 void playInput(std::span<const std::uint8_t> bytes) {
   CoreRun run({});
-  // Four bytes a step: frames to run, a keyboard event, pad buttons, the pointer.
+  // Four bytes a step: frames to run (and in the top three bits the pointer's height, in eight
+  // steps that reach both answers), a keyboard event, pad buttons, the pointer.
   for (std::size_t at = 0; at + 4 <= bytes.size() && run.frames() < MostFrames; at += 4) {
     std::vector<Key> typed;
     const unsigned code = bytes[at + 1];
@@ -58,7 +59,8 @@ void playInput(std::span<const std::uint8_t> bytes) {
     // are 6 to 9, so the byte's high half moves up by two.
     const auto buttons =
         static_cast<std::uint16_t>((bytes[at + 2] & 0x0F) | ((bytes[at + 2] & 0xF0) << 2));
-    const PolledControls polled{buttons, (bytes[at + 3] & 1) != 0, (bytes[at + 3] - 128) * 256};
+    const PolledControls polled{buttons, (bytes[at + 3] & 1) != 0, (bytes[at + 3] - 128) * 256,
+                                (bytes[at] >> 5) * 0x1400 - 0x4600};
     run.runFrame(std::move(typed), polled);
     for (unsigned frame = 0; frame < (bytes[at] & 0x1F); ++frame) run.runFrame({}, polled);
   }

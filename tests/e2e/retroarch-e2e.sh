@@ -169,13 +169,23 @@ same_picture() {
   convert "$2" -alpha off -sample 320x200 "$work/shown.png" &&
     compare -metric AE "$1" "$work/shown.png" null: 2>/dev/null
 }
+# While a question waits the core draws its yes and no right of the board, yes white at x 284
+# to 315, y 80 to 95: the picture left of them is the headless one.
+same_picture_with_answers() {
+  convert "$2" -alpha off -sample 320x200 "$work/shown.png" &&
+    convert "$work/shown.png" -crop 284x200+0+0 +repage "$work/shown-left.png" &&
+    convert "$1" -crop 284x200+0+0 +repage "$work/expected-left.png" &&
+    compare -metric AE "$work/expected-left.png" "$work/shown-left.png" null: 2>/dev/null &&
+    [[ $(convert "$work/shown.png" -format '%[hex:p{300,88}]' info:) == FFFFFF* ]]
+}
 running() { kill -0 "$retroarch_pid" 2>/dev/null; }
-# Waits until RetroArch's screenshot shows the picture, for at most the given seconds.
+# Waits until RetroArch's screenshot shows the picture, for at most the given seconds; with
+# `same_picture_with_answers` last, the picture of a question with the core's answers beside it.
 wait_for_picture() {
-  local expected=$1 seconds=$2 what=$3
+  local expected=$1 seconds=$2 what=$3 same=${4:-same_picture}
   shows_expected() {
     running || fail "RetroArch ended while it should show $what"
-    screenshot "$work/shot.png" && same_picture "$expected" "$work/shot.png"
+    screenshot "$work/shot.png" && "$same" "$expected" "$work/shot.png"
   }
   rm -f "$work/shot.png"
   wait_for "$seconds" shows_expected || {
@@ -283,12 +293,13 @@ send_command STATE_SLOT_PLUS PAUSE_TOGGLE || fail "cannot send STATE_SLOT_PLUS P
 wait_for 120 status_is PAUSED || fail "RetroArch did not answer GET_STATUS with PAUSED in 120 s"
 xdotool key 6 || fail "xdotool could not type 6"
 state_command Saving PAUSE_TOGGLE SAVE_STATE
-wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, before loading the state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, before loading the state" \
+  same_picture_with_answers
 state_command Loading LOAD_STATE PAUSE_TOGGLE
 wait_for 120 status_is PAUSED || fail "RetroArch did not answer GET_STATUS with PAUSED in 120 s after loading"
 # Frame by frame from there: a checker still in the air, that moves.
 in_air() {
-  ! same_picture "$work/second-move.png" "$1" && ! same_picture "$work/third-move.png" "$1"
+  ! same_picture "$work/second-move.png" "$1" && ! same_picture_with_answers "$work/third-move.png" "$1"
 }
 falling=0
 for ((frame = 1; frame <= 10 && !falling; ++frame)); do
@@ -301,7 +312,8 @@ for ((frame = 1; frame <= 10 && !falling; ++frame)); do
 done
 ((falling)) || fail "the frames after loading the state show no checker falling ($work/frame-*.png)"
 send_command PAUSE_TOGGLE || fail "cannot send PAUSE_TOGGLE"
-wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, after loading the state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, after loading the state" \
+  same_picture_with_answers
 
 step "a damaged state is refused and the game plays on"
 # One byte of the frame count in the core's part of the state file changed: the state's
@@ -317,7 +329,8 @@ send_command LOAD_STATE || fail "cannot send LOAD_STATE"
 refused() { (($(grep -c 'Failed to load state' "$work/retroarch.log") > failed_before)); }
 wait_for 120 refused || fail "RetroArch did not log 'Failed to load state' for the damaged state in 120 s"
 grep -F '[libretro' "$work/retroarch.log" | tail -n 1 | sed 's/^/   the core said: /'
-wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56 still, after the damaged state"
+wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56 still, after the damaged state" \
+  same_picture_with_answers
 
 step "the game's own end closes RetroArch"
 # The computer has won; N to "PLAY AGAIN?" ends the program, and the core asks RetroArch to end.
@@ -336,23 +349,28 @@ for option in 'zeltivor_opponent = "classic"' 'zeltivor_marked_checkers = "off"'
   grep -qxF "$option" "$work/core-options.cfg" || fail "RetroArch's core options file has no $option"
 done
 
-step "without game focus, a click plays the column under the pointer"
+step "without game focus, a click plays the column under the pointer and yes answers"
 # Game focus grabs the mouse, and RetroArch's pointer then no longer follows it: the mouse
-# plays with game focus off. Six clicks on the fifth column are six presses of 5: the four title
-# pages, the computer to begin, then the player's checker in the fifth column.
+# plays with game focus off. Four clicks on the fifth column turn the four title pages, a click
+# on the yes the core shows beside the board lets the player begin, and one more click plays
+# the player's checker in the fifth column.
 sed 's/^input_auto_game_focus = .*/input_auto_game_focus = "0"/' "$work/retroarch.cfg" >"$work/mouse.cfg"
-headless_picture 555555 "$work/clicked.png"
+headless_picture 5555 "$work/who-first.png"
+headless_picture 5555y5 "$work/clicked.png"
 start_retroarch "$work/mouse.cfg"
 wait_for_picture "$work/title.png" 120 "the title page, without game focus"
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-# The fifth column's middle, 170 of the picture's 320 pixels, in the 4:3 picture that fills the
-# window's height in its middle.
-column_x=$(((width - height * 4 / 3) / 2 + 170 * height * 4 / 3 / 320))
-for _ in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$window" "$column_x" $((height / 2)) mousedown 1 sleep 0.2 mouseup 1 sleep 0.3 ||
-    fail "xdotool could not click"
-done
-wait_for_picture "$work/clicked.png" 120 "the game after six clicks on the fifth column"
+# The middle of the picture's pixel (x, y) in the 4:3 picture that fills the window's height in
+# its middle.
+click_picture() {
+  xdotool mousemove --window "$window" $(((width - height * 4 / 3) / 2 + (2 * $1 + 1) * height * 4 / 3 / 640)) \
+    $(((2 * $2 + 1) * height / 400)) mousedown 1 sleep 0.2 mouseup 1 sleep 0.3 || fail "xdotool could not click"
+}
+for _ in 1 2 3 4; do click_picture 170 100; done
+wait_for_picture "$work/who-first.png" 120 "the first question with yes and no" same_picture_with_answers
+click_picture 300 88
+click_picture 170 100
+wait_for_picture "$work/clicked.png" 120 "the game after clicks on the title pages, yes and the fifth column"
 kill "$retroarch_pid" 2>/dev/null
 wait "$retroarch_pid" 2>/dev/null
 retroarch_pid=

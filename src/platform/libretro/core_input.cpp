@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/libretro/libretro_api.h"
+#include "platform/overlay/shell_overlay.h"
 #include "platform/picture/picture_clicks.h"
 #include "services/screen.h"
 #include "services/typed_text.h"
@@ -54,9 +55,17 @@ std::optional<char> unshiftedCharacter(unsigned keycode) {
 
 constexpr int PointerRange = 0x7fff;
 
-int pictureXForPointer(int pointerX) {
-  const int fromLeft = std::clamp(pointerX, -PointerRange, PointerRange) + PointerRange;
-  return std::min(ScreenWidth - 1, fromLeft * ScreenWidth / (2 * PointerRange + 1));
+// Where across `size` pixels the pointer's -0x7fff to 0x7fff falls.
+int pictureCoordinate(int pointer, int size) {
+  const int fromStart = std::clamp(pointer, -PointerRange, PointerRange) + PointerRange;
+  return std::min(size - 1, fromStart * size / (2 * PointerRange + 1));
+}
+
+std::optional<Key> keyForPointer(const PolledControls& polled, GameState game) {
+  const PicturePoint point{pictureCoordinate(polled.pointerX, ScreenWidth),
+                           pictureCoordinate(polled.pointerY, ScreenHeight)};
+  if (auto answer = overlayKeyAt({game, std::nullopt, ""}, point)) return answer;
+  return keyForClickAt(point, game);
 }
 
 }  // namespace
@@ -91,12 +100,19 @@ bool Controls::pressed(const PolledControls& polled, unsigned button) const {
   return (polled.buttons & bit) != 0 && (state_.heldButtons & bit) == 0;
 }
 
+std::optional<int> Controls::shownMark() const {
+  if (!state_.markShown) return std::nullopt;
+  return state_.markedColumn;
+}
+
 std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game) {
   std::vector<Key> keys;
-  markMoved_.reset();
   int& marked = state_.markedColumn;
-  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_LEFT) && marked > 1) markMoved_ = --marked;
-  if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_RIGHT) && marked < 8) markMoved_ = ++marked;
+  const bool left = pressed(polled, RETRO_DEVICE_ID_JOYPAD_LEFT);
+  const bool right = pressed(polled, RETRO_DEVICE_ID_JOYPAD_RIGHT);
+  if (left && marked > 1) --marked;
+  if (right && marked < 8) ++marked;
+  if (left || right) state_.markShown = true;
   if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_A)) {
     keys.push_back(game == GameState::HumanTurn ? ordinaryKey(static_cast<char>('0' + marked))
                                                 : ordinaryKey('y'));
@@ -104,9 +120,7 @@ std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game)
   if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_B)) keys.push_back(ordinaryKey('n'));
   if (pressed(polled, RETRO_DEVICE_ID_JOYPAD_START)) keys.push_back(KeyText::Enter);
   if (polled.pointerPressed && !state_.pointerHeld) {
-    if (auto key = keyForClickAt(pictureXForPointer(polled.pointerX))) {
-      keys.push_back(std::move(*key));
-    }
+    if (auto key = keyForPointer(polled, game)) keys.push_back(std::move(*key));
   }
   state_.heldButtons = polled.buttons;
   state_.pointerHeld = polled.pointerPressed;

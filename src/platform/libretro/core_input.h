@@ -21,27 +21,31 @@ struct PolledControls {
   std::uint16_t buttons = 0;  // bit n: RetroPad button id n held
   bool pointerPressed = false;
   int pointerX = 0;  // -0x7fff (left edge of the picture) to 0x7fff (right edge)
+  int pointerY = 0;  // -0x7fff (top edge) to 0x7fff (bottom edge)
 };
 
 // The keys the pad and the pointer type: each press types once, however long it is held. The
 // pad's left and right mark a column, A drops into it at the player's turn and answers yes to
 // the questions (and turns the title pages), B answers no, Start is Enter; a press of the
-// pointer on a column drops into it, as a click on the page does.
+// pointer types what a click in the window would: the column under it, a yes or a no of the
+// overlay while a question waits.
 class Controls {
  public:
   explicit Controls(ControlsState state = {}) : state_(state) {}
 
   // The keys of this frame's presses, as the game stands.
   std::vector<Key> keysFor(const PolledControls& polled, GameState game);
-  // The column newly marked by this frame's presses, if the mark moved.
-  std::optional<int> markMoved() const { return markMoved_; }
+  // A key came from the keyboard: the pad's mark is no longer shown.
+  void keyboardTyped() { state_.markShown = false; }
+  // The column the pad marks, while it is shown: from a press of left or right to the next key
+  // typed on the keyboard.
+  std::optional<int> shownMark() const;
   const ControlsState& state() const { return state_; }
 
  private:
   bool pressed(const PolledControls& polled, unsigned button) const;
 
   ControlsState state_;
-  std::optional<int> markMoved_;
 };
 
 }  // namespace zeltivor::libretro

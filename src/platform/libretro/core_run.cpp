@@ -44,6 +44,7 @@ void CoreRun::setOptions(const CoreOptions& options) {
 }
 
 void CoreRun::runFrame(std::vector<Key> typed, const PolledControls& polled) {
+  if (!typed.empty()) controls_.keyboardTyped();
   std::vector<Key> pressed = controls_.keysFor(polled, run_.state());
   std::move(pressed.begin(), pressed.end(), std::back_inserter(typed));
   playFrame(std::move(typed));
@@ -79,10 +80,12 @@ void CoreRun::paint() {
   const Screen& screen = run_.screen();
   // The game's own palette is the one in force between the title pages' flashes.
   const int palette = options_.titleFlicker ? screen.palette() : 0;
-  const Painted painting{screen.revision(), palette & 1};
+  Painted painting{screen.revision(), palette & 1,
+                   overlayMarks({run_.state(), controls_.shownMark(), ""})};
   if (painted_ == painting) return;
-  painted_ = painting;
   paintPicture(screen.picture(), palette, pixels_, ScreenWidth);
+  paintOverlay(painting.overlay, pixels_, ScreenWidth);
+  painted_ = std::move(painting);
 }
 
 bool CoreRun::save(std::span<std::uint8_t> out) const {

@@ -13,6 +13,7 @@
 #include "platform/libretro/core_input.h"
 #include "platform/libretro/core_options.h"
 #include "platform/libretro/core_state.h"
+#include "platform/overlay/shell_overlay.h"
 #include "services/platform.h"
 #include "services/screen.h"
 
@@ -50,12 +51,11 @@ class CoreRun final : public Platform {
   // One frame, with the keys typed on the keyboard since the last and the pad and pointer.
   void runFrame(std::vector<Key> typed, const PolledControls& polled);
 
-  // The frame's picture, 320 x 200 pixels of 0x00RRGGBB, row after row.
+  // The frame's picture, 320 x 200 pixels of 0x00RRGGBB, row after row, with the overlay's
+  // marks over it: the answers while a question waits, the pad's marked column.
   std::span<const std::uint32_t> pixels() const { return pixels_; }
   // The frame's samples, left and right in turn.
   std::span<const std::int16_t> samples() const { return stereo_; }
-  // The column the pad marked in this frame, if it moved.
-  std::optional<int> markMoved() const { return controls_.markMoved(); }
   // The program has ended: the front end may close it.
   bool ended() const { return run_.end().has_value(); }
   std::uint64_t frames() const { return log_.frames; }
@@ -90,6 +90,7 @@ class CoreRun final : public Platform {
   struct Painted {
     std::uint64_t revision = 0;
     int palette = 0;
+    std::vector<OverlayMark> overlay;
     friend bool operator==(const Painted&, const Painted&) = default;
   };
   std::optional<Painted> painted_;

@@ -16,12 +16,16 @@ namespace {
 constexpr std::array<std::uint8_t, 4> Magic{'Z', 'L', 'T', 'V'};
 // Version 2 holds the game's options; a state of version 1 is refused rather than guessed at.
 constexpr std::uint8_t Version = 2;
-// magic, version, opponent, marked checkers, marked column, pointer held, held buttons (2),
+// magic, version, opponent, marked checkers, marked column, control flags, held buttons (2),
 // frames (8), key count (4)
 constexpr std::size_t HeaderSize = 4 + 1 + 1 + 1 + 1 + 1 + 2 + 8 + 4;
 constexpr std::size_t VersionEnd = 4 + 1;
 constexpr std::size_t KeyEntrySize = 4 + 2;  // frame, key
 constexpr std::size_t ChecksumSize = 4;
+// The control flags: the pointer held, and the pad's mark shown, which states written before
+// it was shown leave clear.
+constexpr std::uint64_t PointerHeldFlag = 1;
+constexpr std::uint64_t MarkShownFlag = 2;
 
 class Writer {
  public:
@@ -90,7 +94,9 @@ void writeState(const CoreState& state, std::span<std::uint8_t> out) {
   writer.put(state.game.opponent == Opponent::Strong ? 1 : 0, 1);
   writer.put(state.game.markedCheckers ? 1 : 0, 1);
   writer.put(static_cast<std::uint64_t>(state.controls.markedColumn), 1);
-  writer.put(state.controls.pointerHeld ? 1 : 0, 1);
+  writer.put((state.controls.pointerHeld ? PointerHeldFlag : 0) |
+                 (state.controls.markShown ? MarkShownFlag : 0),
+             1);
   writer.put(state.controls.heldButtons, 2);
   writer.put(state.frames, 8);
   writer.put(state.keys.size(), 4);
@@ -124,14 +130,16 @@ std::variant<CoreState, std::string> readState(std::span<const std::uint8_t> byt
   CoreState state;
   state.game = {opponent == 1 ? Opponent::Strong : Opponent::Classic, markedCheckers == 1};
   state.controls.markedColumn = static_cast<int>(reader.take(1));
-  const std::uint64_t pointerHeld = reader.take(1);
+  const std::uint64_t controlFlags = reader.take(1);
   state.controls.heldButtons = static_cast<std::uint16_t>(reader.take(2));
   state.frames = reader.take(8);
   const std::uint64_t keyCount = reader.take(4);
-  if (state.controls.markedColumn < 1 || state.controls.markedColumn > 8 || pointerHeld > 1) {
+  if (state.controls.markedColumn < 1 || state.controls.markedColumn > 8 ||
+      (controlFlags & ~(PointerHeldFlag | MarkShownFlag)) != 0) {
     return refused("its controls are out of range");
   }
-  state.controls.pointerHeld = pointerHeld == 1;
+  state.controls.pointerHeld = (controlFlags & PointerHeldFlag) != 0;
+  state.controls.markShown = (controlFlags & MarkShownFlag) != 0;
   if (state.frames > MostFramesSaved) return refused("it runs longer than a state may");
   if (keyCount > MostKeysSaved) return refused("it has more keys than a state may");
   std::uint64_t lastFrame = 0;

@@ -18,6 +18,7 @@ struct ControlsState {
   std::uint16_t heldButtons = 0;  // bit n: RetroPad button id n
   bool pointerHeld = false;
   int markedColumn = 4;
+  bool markShown = false;  // the pad marked the column, and no key was typed since
   friend bool operator==(const ControlsState&, const ControlsState&) = default;
 };
 

@@ -73,15 +73,9 @@ zeltivor::libretro::PolledControls polledControls() {
   polled.pointerPressed = heldOn(RETRO_DEVICE_POINTER, RETRO_DEVICE_ID_POINTER_PRESSED);
   if (polled.pointerPressed) {
     polled.pointerX = frontend.input(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_X);
+    polled.pointerY = frontend.input(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_Y);
   }
   return polled;
-}
-
-void tellMarkedColumn(int column) {
-  static std::string text;
-  text = "Column " + std::to_string(column);
-  retro_message message{text.c_str(), 60};
-  ask(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
 }
 
 void stepFrame() {
@@ -92,7 +86,6 @@ void stepFrame() {
   }
   if (frontend.poll != nullptr) frontend.poll();
   core->runFrame(std::exchange(typedKeys, {}), polledControls());
-  if (const auto column = core->markMoved()) tellMarkedColumn(*column);
   if (frontend.video != nullptr) {
     frontend.video(core->pixels().data(), zeltivor::ScreenWidth, zeltivor::ScreenHeight,
                    zeltivor::ScreenWidth * sizeof(std::uint32_t));

@@ -19,6 +19,7 @@
 #include "platform/audio/sound_analysis.h"
 #include "platform/audio/square_wave.h"
 #include "platform/libretro/libretro_api.h"
+#include "platform/overlay/shell_overlay.h"
 #include "services/palette.h"
 #include "support/recording_platform.h"
 
@@ -50,6 +51,7 @@ struct Host {
   std::uint16_t buttons = 0;
   bool pointerPressed = false;
   int pointerX = 0;
+  int pointerY = 0;
 };
 
 Host host;
@@ -131,6 +133,9 @@ std::int16_t inputState(unsigned port, unsigned device, unsigned /*index*/, unsi
   }
   if (device == RETRO_DEVICE_POINTER && id == RETRO_DEVICE_ID_POINTER_X) {
     return static_cast<std::int16_t>(host.pointerX);
+  }
+  if (device == RETRO_DEVICE_POINTER && id == RETRO_DEVICE_ID_POINTER_Y) {
+    return static_cast<std::int16_t>(host.pointerY);
   }
   return 0;
 }
@@ -248,22 +253,38 @@ TEST_F(CoreHost, DeclaresWhatAFrontEndNeedsToRunItWithoutContent) {
   EXPECT_EQ(host.heard.size(), 3u * SamplesPerFrame);
 }
 
-// The headless game's pictures at its key waits and its tones, with the keys typed ahead.
+// The headless game's pictures and states at its key waits and its tones, with the keys typed
+// ahead.
 struct Reference {
   std::vector<Picture> waitPictures;
   std::vector<int> waitPalettes;
+  std::vector<GameState> waitStates;
   std::vector<testing::HeardTone> tones;
+};
+
+// The game's state at each key wait: what the overlay shows there.
+class WaitStates final : public RunObserver {
+ public:
+  void watch(const GameView& game) { game_ = &game; }
+  void keyWaitBegins(const Screen& /*screen*/) override { states.push_back(game_->state()); }
+  std::vector<GameState> states;
+
+ private:
+  const GameView* game_ = nullptr;
 };
 
 Reference headlessRun(const std::string& keys) {
   testing::RecordingPlatform platform;
+  WaitStates waitStates;
   RunObservers observers;
   observers.add(&platform);
+  observers.add(&waitStates);
   ZeltivorRun run(platform, &observers);
+  waitStates.watch(run);
   std::vector<Key> typed;
   for (const char key : keys) typed.push_back(ordinaryKey(key));
   testing::stepOnVirtualTime(run, testing::typedAhead(typed));
-  Reference reference{platform.waitPictures, platform.waitPalettes, {}};
+  Reference reference{platform.waitPictures, platform.waitPalettes, waitStates.states, {}};
   for (const Tone& tone : platform.tones) {
     reference.tones.push_back({tone.frequencyHz, static_cast<int>(tone.duration / 2048)});
   }
@@ -278,6 +299,14 @@ std::vector<std::uint32_t> pixelsOf(const Picture& picture, int palette) {
     pixels.push_back(std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 |
                      colour.blue);
   }
+  return pixels;
+}
+
+// The picture with the overlay's marks for the state over it, as the core composes its frame.
+std::vector<std::uint32_t> withOverlay(std::vector<std::uint32_t> pixels,
+                                       const OverlayState& state) {
+  paintOverlay(overlayMarks(state), pixels, ScreenWidth);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
   return pixels;
 }
 
@@ -296,7 +325,9 @@ TEST_F(CoreHost, ShowsTheHeadlessPictureAtEveryKeyWaitAndSoundsItsTones) {
   ASSERT_TRUE(load());
   constexpr int MostFramesToAWait = 60 * FramesPerSecond;
   for (std::size_t wait = 0; wait <= GameKeys.size(); ++wait) {
-    const auto expected = pixelsOf(reference.waitPictures[wait], reference.waitPalettes[wait]);
+    const auto expected =
+        withOverlay(pixelsOf(reference.waitPictures[wait], reference.waitPalettes[wait]),
+                    {reference.waitStates[wait], std::nullopt, ""});
     int frames = 0;
     for (; frames < MostFramesToAWait && !showing(expected); ++frames) run();
     ASSERT_LT(frames, MostFramesToAWait) << "never showed the picture of wait " << wait + 1;
@@ -433,7 +464,7 @@ TEST_F(CoreHost, ThousandsOfFramesOfRandomInputNeverBreakIt) {
   EXPECT_EQ(host.framesShown, static_cast<int>(input.size()));
 }
 
-TEST_F(CoreHost, ThePadMarksAColumnAndDropsIntoIt) {
+TEST_F(CoreHost, ThePadMarksAColumnForAsLongAsNoKeyIsTyped) {
   ASSERT_TRUE(load());
   const auto press = [&](unsigned button) {
     host.buttons = static_cast<std::uint16_t>(1u << button);
@@ -449,12 +480,71 @@ TEST_F(CoreHost, ThePadMarksAColumnAndDropsIntoIt) {
   press(RETRO_DEVICE_ID_JOYPAD_A);  // yes: the player goes first
   run(120);
   for (int step = 0; step < 3; ++step) press(RETRO_DEVICE_ID_JOYPAD_LEFT);
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"Column 3", "Column 2", "Column 1"}));
   press(RETRO_DEVICE_ID_JOYPAD_A);
   run(600);
-  // The same as typing the keys.
+  // The same as typing the keys, with column 1 marked over the picture and no message beside.
   const Reference reference = headlessRun("abcdy1");
-  EXPECT_TRUE(showing(pixelsOf(reference.waitPictures.back(), reference.waitPalettes.back())));
+  const auto picture = pixelsOf(reference.waitPictures.back(), reference.waitPalettes.back());
+  EXPECT_TRUE(showing(withOverlay(picture, {GameState::HumanTurn, 1, ""})));
+  EXPECT_EQ(host.messages, std::vector<std::string>{});
+  // A letter the game ignores, from the keyboard: the mark goes, the picture stays.
+  type('x');
+  run();
+  EXPECT_TRUE(showing(picture));
+  press(RETRO_DEVICE_ID_JOYPAD_RIGHT);
+  EXPECT_TRUE(showing(withOverlay(picture, {GameState::HumanTurn, 2, ""})));
+}
+
+// The pointer's -0x7fff to 0x7fff across and down the picture, at the middle of pixel (x, y).
+constexpr int pointerAcross(int x) {
+  return (2 * x + 1) * 0x7fff / 320 - 0x7fff;
+}
+constexpr int pointerDown(int y) {
+  return (2 * y + 1) * 0x7fff / 200 - 0x7fff;
+}
+
+// Through the title pages by the pointer on the status line, no, four moves the computer
+// wins, and yes at another game, which begins with the first title page again.
+TEST_F(CoreHost, ThePointerAnswersBothQuestionsOnlyOnTheOverlaysButtons) {
+  ASSERT_TRUE(load());
+  const auto touch = [&](int x, int y) {
+    host.pointerPressed = true;
+    host.pointerX = pointerAcross(x);
+    host.pointerY = pointerDown(y);
+    run();
+    host.pointerPressed = false;
+    run(30);
+  };
+  const Reference reference = headlessRun("    n3333");
+  const auto waitShown = [&](std::size_t wait) {
+    const auto expected =
+        withOverlay(pixelsOf(reference.waitPictures[wait], reference.waitPalettes[wait]),
+                    {reference.waitStates[wait], std::nullopt, ""});
+    int frames = 0;
+    for (; frames < 60 * FramesPerSecond && !showing(expected); ++frames) run();
+    return frames < 60 * FramesPerSecond;
+  };
+  std::size_t wait = 0;
+  for (int page = 0; page < 4; ++page) {
+    ASSERT_TRUE(waitShown(wait++));
+    touch(5, 196);
+  }
+  ASSERT_TRUE(waitShown(wait));
+  ASSERT_EQ(reference.waitStates[wait++], GameState::FirstMoverQuestion);
+  touch(138, 104);  // the board, which answers nothing at a question
+  touch(5, 196);    // nor does the status line
+  touch(300, 112);  // no
+  for (int move = 0; move < 4; ++move) {
+    ASSERT_TRUE(waitShown(wait++)) << "move " << move;
+    touch(106, 100);  // column 3
+  }
+  ASSERT_TRUE(waitShown(wait));
+  ASSERT_EQ(reference.waitStates[wait++], GameState::ReplayQuestion);
+  touch(138, 104);
+  EXPECT_FALSE(host.shutdownAsked) << "a click beside the buttons ended the program";
+  touch(300, 88);  // yes
+  EXPECT_TRUE(waitShown(0));
+  EXPECT_FALSE(host.shutdownAsked);
 }
 
 TEST_F(CoreHost, OptionsTakeEffectWhenTheFrontEndSaysTheyChanged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/libretro/libretro_api.h"
 
 namespace zeltivor::libretro {
@@ -90,10 +92,28 @@ TEST(PadControls, LeftAndRightMarkEveryColumnAndAStopsAtTheEdges) {
     for (const Key& key : controls.keysFor(drop, GameState::HumanTurn)) dropped.push_back(key);
     controls.keysFor({}, GameState::HumanTurn);
     controls.keysFor(right, GameState::HumanTurn);
-    EXPECT_EQ(controls.markMoved(), column < 8 ? std::optional<int>(column + 1) : std::nullopt);
+    EXPECT_EQ(controls.shownMark(), std::min(column + 1, 8));
     controls.keysFor({}, GameState::HumanTurn);
   }
   EXPECT_EQ(dropped, (std::vector<Key>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+}
+
+TEST(PadControls, TheMarkIsShownFromLeftOrRightUntilTheKeyboardTypes) {
+  Controls controls;
+  const PolledControls left{buttons({RETRO_DEVICE_ID_JOYPAD_LEFT})};
+  const PolledControls drop{buttons({RETRO_DEVICE_ID_JOYPAD_A})};
+  EXPECT_EQ(controls.shownMark(), std::nullopt) << "nothing marked yet";
+  controls.keysFor(drop, GameState::HumanTurn);
+  EXPECT_EQ(controls.shownMark(), std::nullopt) << "A drops without marking";
+  controls.keysFor(left, GameState::HumanTurn);
+  EXPECT_EQ(controls.shownMark(), 3);
+  controls.keysFor({}, GameState::ComputerTurn);
+  EXPECT_EQ(controls.shownMark(), 3) << "held while the computer moves";
+  controls.keyboardTyped();
+  EXPECT_EQ(controls.shownMark(), std::nullopt);
+  EXPECT_EQ(controls.state().markedColumn, 3) << "the column is kept for the next mark";
+  controls.keysFor(left, GameState::HumanTurn);
+  EXPECT_EQ(controls.shownMark(), 2);
 }
 
 TEST(PadControls, AAnswersYesOutsideThePlayersTurnAndStartIsEnter) {
@@ -127,6 +147,43 @@ TEST_P(PointerPress, TypesTheColumnUnderItOnceAPress) {
 constexpr int pointerAt(int pictureX) {
   return pictureX * 0xffff / 320 - 0x7fff + 1;
 }
+
+struct AnswerCase {
+  const char* name;
+  GameState game;
+  int pictureX;
+  int pictureY;
+  std::optional<Key> expected;
+};
+
+class PointerAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+constexpr int pointerDown(int pictureY) {
+  return pictureY * 0xffff / 200 - 0x7fff + 1;
+}
+
+TEST_P(PointerAnswer, AnswersOnTheOverlaysButtonsAlone) {
+  Controls controls;
+  const PolledControls pressed{0, true, pointerAt(GetParam().pictureX),
+                               pointerDown(GetParam().pictureY)};
+  const std::vector<Key> keys = controls.keysFor(pressed, GetParam().game);
+  EXPECT_EQ(keys,
+            GetParam().expected ? std::vector<Key>{*GetParam().expected} : std::vector<Key>{});
+}
+
+// Yes stands at x 284 to 315, y 80 to 95; no below it, y 104 to 119.
+INSTANTIATE_TEST_SUITE_P(
+    Questions, PointerAnswer,
+    ::testing::Values(
+        AnswerCase{"YesAtWhoGoesFirst", GameState::FirstMoverQuestion, 300, 88, Key("y")},
+        AnswerCase{"NoAtWhoGoesFirst", GameState::FirstMoverQuestion, 300, 112, Key("n")},
+        AnswerCase{"YesAtPlayAgain", GameState::ReplayQuestion, 285, 81, Key("y")},
+        AnswerCase{"NoAtPlayAgain", GameState::ReplayQuestion, 314, 118, Key("n")},
+        AnswerCase{"BoardAtPlayAgain", GameState::ReplayQuestion, 138, 104, std::nullopt},
+        AnswerCase{"StatusLineAtPlayAgain", GameState::ReplayQuestion, 30, 196, std::nullopt},
+        AnswerCase{"StatusLineAtATitlePage", GameState::GameSetup, 30, 196, Key(" ")},
+        AnswerCase{"WhereYesStandsAtTheTurn", GameState::HumanTurn, 300, 88, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Columns, PointerPress,
                          ::testing::Values(PointerCase{-0x7fff, std::nullopt},

@@ -12,7 +12,7 @@ CoreState sampleState() {
   CoreState state;
   state.game = {Opponent::Strong, true};
   state.frames = 900;
-  state.controls = {0x0101, true, 6};
+  state.controls = {0x0101, true, 6, true};
   state.keys = {{10, "y"}, {10, extendedKey(72)}, {400, "4"}, {899, "\r"}};
   return state;
 }
@@ -28,6 +28,18 @@ TEST(CoreStateTest, ReadsBackWhatWasWritten) {
   const auto read = readState(written(state));
   ASSERT_TRUE(std::holds_alternative<CoreState>(read)) << std::get<std::string>(read);
   EXPECT_EQ(std::get<CoreState>(read), state);
+}
+
+// A state saved before the pad's mark was shown has its flag clear: the mark starts hidden.
+TEST(CoreStateTest, AStateWithoutTheMarkShownReadsWithItHidden) {
+  CoreState state = sampleState();
+  state.controls.markShown = false;
+  const auto bytes = written(state);
+  EXPECT_EQ(bytes[8], 1) << "the pointer held alone";
+  const auto read = readState(bytes);
+  ASSERT_TRUE(std::holds_alternative<CoreState>(read)) << std::get<std::string>(read);
+  EXPECT_FALSE(std::get<CoreState>(read).controls.markShown);
+  EXPECT_TRUE(std::get<CoreState>(read).controls.pointerHeld);
 }
 
 TEST(CoreStateTest, AFullStateFitsItsSize) {
@@ -73,7 +85,7 @@ TEST_P(DamagedState, IsRefusedWithItsReason) {
       << std::get<std::string>(read);
 }
 
-// Offsets: magic 0, version 4, opponent 5, marked checkers 6, column 7, pointer 8, buttons 9,
+// Offsets: magic 0, version 4, opponent 5, marked checkers 6, column 7, flags 8, buttons 9,
 // frames 11, key count 19, keys 23.
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedState,
@@ -93,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OpponentTwo", [](auto& bytes) { bytes[5] = 2; }, true, "game options"},
         Damage{"MarkedCheckersTwo", [](auto& bytes) { bytes[6] = 2; }, true, "game options"},
         Damage{"ColumnNine", [](auto& bytes) { bytes[7] = 9; }, true, "controls"},
-        Damage{"PointerTwo", [](auto& bytes) { bytes[8] = 2; }, true, "controls"},
+        Damage{"UnknownControlFlag", [](auto& bytes) { bytes[8] = 4; }, true, "controls"},
         Damage{"TooLong", [](auto& bytes) { bytes[18] = 1; }, true, "longer"},
         Damage{"TooManyKeys", [](auto& bytes) { bytes[22] = 1; }, true, "more keys"},
         Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[28] = 'x'; }, true, "no key"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/picture/picture_clicks.h"
 #include "presentation/board_picture.h"
 #include "services/font.h"
 #include "services/screen.h"
@@ -22,10 +23,6 @@ constexpr Placement NoButton{284, 104, 32, 16};
 constexpr Placement NoticeBar{0, 0, ScreenWidth, CellSize + 2};
 constexpr int MostNoticeCharacters = ScreenWidth / CellSize;
 constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
-
-bool waitsForAnAnswer(GameState game) {
-  return game == GameState::FirstMoverQuestion || game == GameState::ReplayQuestion;
-}
 
 bool isATurn(GameState game) {
   return game == GameState::HumanTurn || game == GameState::ComputerTurn;

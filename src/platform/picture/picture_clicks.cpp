@@ -9,11 +9,11 @@ namespace {
 
 constexpr int StatusLineTop = (StatusLineRow - 1) * CellSize;
 
+}  // namespace
+
 bool waitsForAnAnswer(GameState game) {
   return game == GameState::FirstMoverQuestion || game == GameState::ReplayQuestion;
 }
-
-}  // namespace
 
 std::optional<Key> keyForClickAt(int pictureX) {
   constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);

@@ -8,6 +8,10 @@
 
 namespace zeltivor {
 
+// Whether the game waits for a yes or a no (who goes first, another game), which only the
+// overlay's buttons answer by a click.
+bool waitsForAnAnswer(GameState game);
+
 // The key a click or tap at a column of the picture types: the digit of the board column
 // under it, or none beside the board.
 std::optional<Key> keyForClickAt(int pictureX);

@@ -114,8 +114,11 @@ void WindowEventLoop::click(int windowX, int windowY, KeyQueue& typed) const {
 }
 
 void WindowEventLoop::followGameInOverlay() {
-  if (platform_.pacer().nextShowTime() || overlay_.game == run_.state()) return;
-  overlay_.game = run_.state();
+  const GameState game = run_.state();
+  if (overlay_.game == game) return;
+  // The answers come once the window shows their question, and go as soon as it is answered.
+  if (waitsForAnAnswer(game) && platform_.pacer().nextShowTime()) return;
+  overlay_.game = game;
   showOverlay();
 }
 

@@ -50,8 +50,8 @@ class WindowEventLoop final : public RealTimeHost {
   void obey(WindowCommand command);
   void waitForEventOrTime(std::optional<Cycles> time);
   void click(int windowX, int windowY, KeyQueue& typed) const;
-  // The overlay follows the game once the window shows all it has drawn, so that the answers
-  // never come before their question.
+  // The overlay follows the game: its answers once the window shows all it has drawn, so that
+  // they never come before their question.
   void followGameInOverlay();
   void showOverlay();
 

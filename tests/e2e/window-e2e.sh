@@ -256,6 +256,9 @@ rm -f "$work/headless.rec" "$work/window.rec"
   fail "headless run of the mouse's game failed"
 "$zeltivor" --headless --keys '    ' --screenshot "$work/who-first.png" >/dev/null ||
   fail "headless run for the first question failed"
+"$zeltivor" --headless --keys '    n' --screenshot "$work/after-no.png" >/dev/null ||
+  fail "headless run for the computer's first move failed"
+convert "$work/after-no.png" -sample 300% "$work/expected-after-no.png"
 mkdir -p "$work/mouse/Pictures"
 XDG_PICTURES_DIR="$work/mouse/Pictures" ZELTIVOR_REPORT_TIMINGS=1 \
   start_window --mute --square-pixels --record "$work/window.rec"
@@ -277,6 +280,8 @@ shows_overlay() {
 }
 wait_for 120 shows_overlay || fail "the window does not show yes, no and the notice at the first question ($work/window.png)"
 click_at_key_wait 300 112 # no: the computer begins
+# Answered, the question's yes and no and the notice are gone: the game's picture alone.
+wait_for_picture "$work/expected-after-no.png" 120 "the computer's first move, without the overlay"
 for move in 3 3 3 3; do click_at_key_wait $((42 + 32 * (move - 1))) 100; done
 click_at_key_wait 300 88 # yes at PLAY AGAIN?
 turn_title_pages

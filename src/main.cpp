@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -166,6 +167,9 @@ int showStatistics() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write is to fail with EFBIG and be reported like any failed write,
+  // not to kill the program halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = zeltivor::parseCommandLine(arguments);
   if (const auto* error = std::get_if<zeltivor::CommandLineError>(&parsed)) {

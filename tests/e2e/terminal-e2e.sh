@@ -269,6 +269,8 @@ wait_until_gone() {
 # signal sent; "held" first stops the terminal's output with Ctrl+S and lets it flow again only
 # once the game has ended. The game takes Ctrl+S as a key, so the terminal's flow control is
 # turned back on under it first, from outside, as a terminal that holds its output may have it.
+# SIGXFSZ is not among them: the program ignores it, so that a write past a file size limit
+# fails and is told like any other.
 case_number=0
 while read -r how code held; do
   case_number=$((case_number + 1))
@@ -304,7 +306,6 @@ USR2 140
 ALRM 142
 PIPE 141
 XCPU 152
-XFSZ 153
 VTALRM 154
 PROF 155
 SYS 159

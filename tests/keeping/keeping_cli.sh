@@ -47,6 +47,17 @@ stats_are $'classic: 2 wins, 1 loss, 1 tie\nstrong: 0 wins, 1 loss, 0 ties'
 text 'abcdy77'
 stats_are $'classic: 2 wins, 1 loss, 1 tie\nstrong: 0 wins, 1 loss, 0 ties'
 
+# Past a file size limit the statistics are not written, as on a full disk: the run goes on to
+# its end, says so in a line, and leaves the file as it was and nothing beside it.
+cp "$statistics" "$work/statistics.before"
+said=$(printf '%s' "$win" | bash -c 'ulimit -f 0; exec "$0" --text --mute' "$program" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "a game past the file size limit exited $status: $said"
+[[ $said == "zeltivor: the game is not counted: cannot write $statistics: File too large; the file is as it was" ]] ||
+  fail "a game past the file size limit said: $said"
+cmp -s "$statistics" "$work/statistics.before" || fail "a failed write changed the statistics"
+[ -z "$(find "${statistics%/*}" -name '.*')" ] || fail "a failed write left: $(ls -A "${statistics%/*}")"
+
 # Headless runs and replays count nothing; a headless run reads no settings.
 cp "$statistics" "$work/statistics.before"
 mkdir -p "${settings%/*}"

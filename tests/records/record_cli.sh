@@ -96,14 +96,19 @@ expect 3 "cannot write the game record to .*/no\\\\x07where/games.txt" \
 cp "$work/games.txt" "$work/full.txt"
 head -c $((2048 - 50 - $(wc -c <"$work/full.txt"))) /dev/zero | tr '\0' '\n' >>"$work/full.txt"
 cp "$work/full.txt" "$work/full-before.txt"
-expect 3 "cannot write the game record to .*/full.txt: File too large" bash -c \
-  'ulimit -f 2; trap "" XFSZ; exec "$0" --headless --keys "$1" --record "$2"' \
-  "$program" "$one_game" "$work/full.txt"
-cmp -s "$work/full.txt" "$work/full-before.txt" || fail "a failed write left part of a game"
-expect 3 "cannot write the game record" bash -c \
-  'ulimit -f 0; trap "" XFSZ; exec "$0" --headless --keys "$1" --record "$2"' \
-  "$program" "$one_game" "$work/new.txt"
-[ ! -s "$work/new.txt" ] || fail "a failed write into a new file left part of a game"
+# Whether SIGXFSZ is ignored or at its default action (as a shell's ulimit leaves it), the write
+# fails and is told in a line; the program is not killed halfway through the file.
+for xfsz in 'trap "" XFSZ' 'trap - XFSZ'; do
+  cp "$work/full-before.txt" "$work/full.txt"
+  expect 3 "cannot write the game record to .*/full.txt: File too large" bash -c \
+    "ulimit -f 2; $xfsz; "'exec "$0" --headless --keys "$1" --record "$2"' \
+    "$program" "$one_game" "$work/full.txt"
+  cmp -s "$work/full.txt" "$work/full-before.txt" || fail "$xfsz: a failed write left part of a game"
+  expect 3 "cannot write the game record to .*/new.txt: File too large" bash -c \
+    "ulimit -f 0; $xfsz; "'exec "$0" --headless --keys "$1" --record "$2"' \
+    "$program" "$one_game" "$work/new.txt"
+  [ ! -e "$work/new.txt" ] || fail "$xfsz: a failed write into a new file left the file"
+done
 
 # What cannot take a game whole is refused before play, at once: nothing is played.
 mkdir "$work/folder"

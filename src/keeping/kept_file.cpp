@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/posix/replaced_file.h"
 #include "shown_argument.h"
 
 namespace zeltivor::keeping {
@@ -42,6 +43,22 @@ KeptFile readKeptFile(const fs::path& path) {
     return unreadable("is larger than " + std::to_string(LargestKeptFile / 1024) + " KiB");
   }
   return {KeptFile::Found::Read, std::move(text), {}};
+}
+
+std::variant<posix::FolderLock, std::string> holdKeptFolder(const fs::path& path) {
+  // Far longer than any run holds it: a holder that long is stopped or hung.
+  constexpr std::chrono::seconds Patience{10};
+  const fs::path folder = path.parent_path();
+  if (auto error = posix::makeFolders(folder)) return *error;
+  auto held = posix::FolderLock::await(folder.string(), Patience);
+  if (const int* error = std::get_if<int>(&held)) {
+    if (*error == EWOULDBLOCK) {
+      return "another run of zeltivor has held " + folder.string() + " for " +
+             std::to_string(Patience.count()) + " s";
+    }
+    return "cannot lock " + folder.string() + ": " + std::strerror(*error);
+  }
+  return std::move(std::get<posix::FolderLock>(held));
 }
 
 std::string lineMessage(const fs::path& path, int line, std::string_view problem) {

@@ -129,6 +129,11 @@ void rememberFullscreen(const std::optional<fs::path>& path, bool fullscreen,
     diagnostics << NotRemembered << "neither XDG_CONFIG_HOME nor HOME is an absolute folder\n";
     return;
   }
+  const auto held = holdKeptFolder(*path);
+  if (const auto* problem = std::get_if<std::string>(&held)) {
+    diagnostics << NotRemembered << shownText(*problem) << '\n';
+    return;
+  }
   const KeptFile file = readKeptFile(*path);
   if (file.found == KeptFile::Found::Unreadable) {
     diagnostics << NotRemembered << file.problem << '\n';

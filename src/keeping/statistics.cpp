@@ -148,6 +148,16 @@ std::variant<Statistics, StatisticsProblem> readStatistics(const std::optional<f
 
 void countGame(const std::optional<fs::path>& path, std::string_view opponent,
                records::Outcome outcome, std::ostream& diagnostics) {
+  std::optional<posix::FolderLock> held;
+  if (path) {
+    auto hold = holdKeptFolder(*path);
+    if (const auto* problem = std::get_if<std::string>(&hold)) {
+      diagnostics << "zeltivor: the game is not counted: " << shownText(*problem)
+                  << "; the file is as it was\n";
+      return;
+    }
+    held.emplace(std::move(std::get<posix::FolderLock>(hold)));
+  }
   auto read = readStatistics(path);
   if (const auto* problem = std::get_if<StatisticsProblem>(&read)) {
     diagnostics << problem->message << "; the game is not counted, and the file is left as it is\n";

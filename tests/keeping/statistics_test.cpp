@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "keeping/kept_file.h"
 #include "platform/headless/headless_run.h"
@@ -98,6 +100,37 @@ TEST_F(StatisticsFileTest, EveryGameCountedIsInTheFileAtOnce) {
   EXPECT_EQ(std::get<Statistics>(read),
             (Statistics{{"classic", {1, 0, 1}}, {"strong", {0, 1, 0}}}));
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1);
+}
+
+TEST_F(StatisticsFileTest, GamesCountedTogetherAreEachCounted) {
+  const fs::path path = folder / "zeltivor" / "statistics.ini";
+  constexpr int Counters = 8;
+  constexpr int GamesEach = 25;
+  std::ostringstream said[Counters];
+  {
+    std::vector<std::jthread> counters;
+    for (int each = 0; each < Counters; ++each) {
+      counters.emplace_back([&path, &said = said[each]] {
+        for (int game = 0; game < GamesEach; ++game) {
+          countGame(path, "classic", Outcome::ComputerWins, said);
+        }
+      });
+    }
+  }
+  for (const auto& each : said) EXPECT_EQ(each.str(), "");
+  const auto read = readStatistics(path);
+  ASSERT_TRUE(std::holds_alternative<Statistics>(read));
+  EXPECT_EQ(std::get<Statistics>(read), (Statistics{{"classic", {0, Counters * GamesEach, 0}}}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1);
+}
+
+TEST_F(StatisticsFileTest, AFolderThatCannotBeMadeIsSaidAndTheGameNotCounted) {
+  testing::writeFile(folder / "zeltivor", "a file where the folder goes\n");
+  std::ostringstream said;
+  countGame(folder / "zeltivor" / "statistics.ini", "classic", Outcome::Tie, said);
+  EXPECT_EQ(said.str(), "zeltivor: the game is not counted: " + (folder / "zeltivor").string() +
+                            " is not a folder; the file is as it was\n");
+  EXPECT_EQ(contentsOf(folder / "zeltivor"), "a file where the folder goes\n");
 }
 
 TEST_F(StatisticsFileTest, ADamagedOrUnreadableFileIsLeftAsItIsAndTheGameNotCounted) {

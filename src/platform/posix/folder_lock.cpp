@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 namespace zeltivor::posix {
@@ -19,6 +21,23 @@ std::variant<FolderLock, int> FolderLock::claim(const std::string& folder) {
     return error;
   }
   return FolderLock(descriptor);
+}
+
+std::variant<FolderLock, int> FolderLock::await(const std::string& folder,
+                                                std::chrono::milliseconds patience) {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  // Holders let go within milliseconds: look again soon, then less often.
+  std::chrono::milliseconds pause = 1ms;
+  for (;;) {
+    auto claimed = claim(folder);
+    const int* error = std::get_if<int>(&claimed);
+    if (!error || *error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      return claimed;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept

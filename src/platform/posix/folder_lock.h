@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -13,6 +14,9 @@ class FolderLock {
   // The claim on an existing folder, or the errno of why it cannot be had: EWOULDBLOCK while
   // another claim holds it.
   static std::variant<FolderLock, int> claim(const std::string& folder);
+  // The claim once another's lets go, waiting for `patience` at most: EWOULDBLOCK after that.
+  static std::variant<FolderLock, int> await(const std::string& folder,
+                                             std::chrono::milliseconds patience);
 
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&&) = delete;

@@ -18,25 +18,6 @@ std::string reason(int error) {
   return std::strerror(error);
 }
 
-// Makes the folder and those above it that are missing, with the permissions that base folders
-// of a user's files are made with.
-std::optional<std::string> makeFolders(const fs::path& folder) {
-  if (folder.empty()) return std::nullopt;
-  struct stat found {};
-  if (::stat(folder.c_str(), &found) == 0) {
-    if (S_ISDIR(found.st_mode)) return std::nullopt;
-    return folder.string() + " is not a folder";
-  }
-  if (errno != ENOENT) return folder.string() + ": " + reason(errno);
-  if (folder.has_parent_path() && folder.parent_path() != folder) {
-    if (auto error = makeFolders(folder.parent_path())) return error;
-  }
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return "cannot make the folder " + folder.string() + ": " + reason(errno);
-  }
-  return std::nullopt;
-}
-
 // The file a link names, however many links lead to it; the path itself when it is no link.
 fs::path followedLinks(const fs::path& path) {
   std::error_code error;
@@ -84,6 +65,23 @@ void syncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+std::optional<std::string> makeFolders(const fs::path& folder) {
+  if (folder.empty()) return std::nullopt;
+  struct stat found {};
+  if (::stat(folder.c_str(), &found) == 0) {
+    if (S_ISDIR(found.st_mode)) return std::nullopt;
+    return folder.string() + " is not a folder";
+  }
+  if (errno != ENOENT) return folder.string() + ": " + reason(errno);
+  if (folder.has_parent_path() && folder.parent_path() != folder) {
+    if (auto error = makeFolders(folder.parent_path())) return error;
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return "cannot make the folder " + folder.string() + ": " + reason(errno);
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> replaceFile(const fs::path& path, std::string_view contents) {
   const fs::path target = followedLinks(path);

@@ -13,6 +13,10 @@ namespace zeltivor::posix {
 // when missing; a symbolic link is followed, so that the file it names is the one replaced; an
 // old file's permissions are kept. Why it could not be done, if it could not: the old file is
 // then as it was, and nothing is left beside it.
+// Makes the folder and those above it that are missing, private to the user, as base folders of
+// a user's files are made; why not, if it cannot.
+std::optional<std::string> makeFolders(const std::filesystem::path& folder);
+
 std::optional<std::string> replaceFile(const std::filesystem::path& path,
                                        std::string_view contents);
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "support/scratch_folder.h"
 
@@ -35,6 +38,25 @@ TEST_F(FolderLockTest, AClaimMovedOnIsStillHeld) {
   EXPECT_EQ(std::get<int>(FolderLock::claim(folder.string())), EWOULDBLOCK);
 }
 
+TEST_F(FolderLockTest, AWaitingClaimIsHadOnceTheFirstIsLetGo) {
+  using namespace std::chrono_literals;
+  std::optional<FolderLock> first;
+  first.emplace(std::get<FolderLock>(FolderLock::claim(folder.string())));
+  auto waiting = std::async(std::launch::async, [this] {
+    return std::holds_alternative<FolderLock>(FolderLock::await(folder.string(), 60s));
+  });
+  EXPECT_EQ(waiting.wait_for(20ms), std::future_status::timeout);
+  first.reset();
+  EXPECT_TRUE(waiting.get());
+}
+
+TEST_F(FolderLockTest, AWaitingClaimGivesUpAfterItsPatience) {
+  const FolderLock first = std::move(std::get<FolderLock>(FolderLock::claim(folder.string())));
+  const auto waited = FolderLock::await(folder.string(), std::chrono::milliseconds(30));
+  ASSERT_TRUE(std::holds_alternative<int>(waited));
+  EXPECT_EQ(std::get<int>(waited), EWOULDBLOCK);
+}
+
 TEST_F(FolderLockTest, WhatIsNoFolderCannotBeClaimed) {
   std::ofstream(folder / "file") << "x";
   const struct {
@@ -42,9 +64,13 @@ TEST_F(FolderLockTest, WhatIsNoFolderCannotBeClaimed) {
     int error;
   } cases[] = {{folder / "missing", ENOENT}, {folder / "file", ENOTDIR}};
   for (const auto& test : cases) {
+    // Waiting does not wait on what no claim can ever have.
     const auto claimed = FolderLock::claim(test.path.string());
-    ASSERT_TRUE(std::holds_alternative<int>(claimed)) << test.path;
-    EXPECT_EQ(std::get<int>(claimed), test.error) << test.path;
+    const auto awaited = FolderLock::await(test.path.string(), std::chrono::hours(1));
+    for (const auto* result : {&claimed, &awaited}) {
+      ASSERT_TRUE(std::holds_alternative<int>(*result)) << test.path;
+      EXPECT_EQ(std::get<int>(*result), test.error) << test.path;
+    }
   }
 }
 

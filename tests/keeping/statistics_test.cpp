@@ -1,6 +1,8 @@
 #include "keeping/statistics.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iterator>
@@ -122,6 +124,36 @@ TEST_F(StatisticsFileTest, GamesCountedTogetherAreEachCounted) {
   ASSERT_TRUE(std::holds_alternative<Statistics>(read));
   EXPECT_EQ(std::get<Statistics>(read), (Statistics{{"classic", {0, Counters * GamesEach, 0}}}));
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1);
+}
+
+// The id of a process that has ended, as a run killed during its write leaves it.
+pid_t goneProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(StatisticsFileTest, TemporaryFilesOfWritersThatAreGoneAreCleared) {
+  const fs::path path = folder / "statistics.ini";
+  const std::string gone = std::to_string(goneProcess());
+  const struct {
+    std::string name;
+    bool cleared;
+  } cases[] = {
+      {".statistics.ini.new-" + gone, true},
+      {".statistics.ini.new-" + std::to_string(getppid()), false},  // still writing, maybe
+      {".statistics.ini.new-" + gone + "x", false},                 // not one of ours
+      {".statistics.ini.new-", false},
+      {".statistics.ini.new--1", false},
+      {".settings.ini.new-" + gone, false},  // another file's: its own writer clears it
+  };
+  for (const auto& c : cases) testing::writeFile(folder / c.name, "half a file");
+  std::ostringstream said;
+  countGame(path, "classic", Outcome::Tie, said);
+  EXPECT_EQ(said.str(), "");
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.cleared) << c.name;
+  EXPECT_EQ(std::get<Statistics>(readStatistics(path)), (Statistics{{"classic", {0, 0, 1}}}));
 }
 
 TEST_F(StatisticsFileTest, AFolderThatCannotBeMadeIsSaidAndTheGameNotCounted) {

@@ -1,10 +1,12 @@
 #include "platform/posix/replaced_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 
@@ -64,6 +66,28 @@ void syncFolder(const fs::path& folder) {
   ::close(descriptor);
 }
 
+// Whether no process has this id: its writer is gone and nobody is writing under the name.
+bool noLongerRuns(std::string_view processId) {
+  pid_t id = 0;
+  const auto [end, error] =
+      std::from_chars(processId.data(), processId.data() + processId.size(), id);
+  if (error != std::errc{} || end != processId.data() + processId.size() || id <= 0) return false;
+  return ::kill(id, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of the file's name that writers killed halfway left behind; those
+// of a process that still runs are left to it.
+void clearAbandonedTemporaries(const fs::path& folder, std::string_view prefix) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.starts_with(prefix) && noLongerRuns(std::string_view(name).substr(prefix.size()))) {
+      ::unlink(entry->path().c_str());
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> makeFolders(const fs::path& folder) {
@@ -89,9 +113,10 @@ std::optional<std::string> replaceFile(const fs::path& path, std::string_view co
   if (auto error = makeFolders(folder)) return error;
   // One name a process: two runs that write at once do not share a temporary file. A name left
   // by a run that crashed with the same process id is its own, and goes.
-  const fs::path temporary =
-      folder / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()));
+  const std::string temporaryPrefix = "." + target.filename().string() + ".new-";
+  const fs::path temporary = folder / (temporaryPrefix + std::to_string(::getpid()));
   ::unlink(temporary.c_str());
+  clearAbandonedTemporaries(folder, temporaryPrefix);
   if (auto error = writeNewFile(temporary, target, contents)) {
     ::unlink(temporary.c_str());
     return "cannot write " + target.string() + ": " + *error;

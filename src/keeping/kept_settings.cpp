@@ -69,6 +69,17 @@ constexpr std::string_view NewFileHeading =
     "# volume = 0 to 100; opponent = classic or strong;\n"
     "# mute, square-pixels, fullscreen, marked-checkers = true or false\n";
 
+// Whether the text has lines and none of them is a setting: a file of something else (a link's
+// target, a file copied over it), which fullscreen is not to be added to.
+bool holdsNoSettings(std::string_view text) {
+  const KeyValueLines lines = readKeyValueLines(text);
+  const bool hasLines = !lines.entries.empty() || !lines.problems.empty();
+  return hasLines && std::ranges::none_of(lines.entries, [](const KeyValueLine& line) {
+           return std::ranges::find(KeptSettings, line.key, &KeptSetting::key) !=
+                  KeptSettings.end();
+         });
+}
+
 }  // namespace
 
 Settings settingsFromText(std::string_view text, const fs::path& path, Settings defaults,
@@ -134,9 +145,22 @@ void rememberFullscreen(const std::optional<fs::path>& path, bool fullscreen,
     diagnostics << NotRemembered << shownText(*problem) << '\n';
     return;
   }
+  constexpr std::string_view ForThisRun = "; fullscreen holds for this run only\n";
+  // Whatever a link leads to is not the program's to write: another file, another user's.
+  std::error_code ignored;
+  if (fs::is_symlink(*path, ignored)) {
+    diagnostics << NotRemembered << shownFile(*path) << " is a symbolic link, not written through"
+                << ForThisRun;
+    return;
+  }
   const KeptFile file = readKeptFile(*path);
   if (file.found == KeptFile::Found::Unreadable) {
     diagnostics << NotRemembered << file.problem << '\n';
+    return;
+  }
+  if (file.found == KeptFile::Found::Read && holdsNoSettings(file.text)) {
+    diagnostics << NotRemembered << shownFile(*path) << " holds no settings, not written into"
+                << ForThisRun;
     return;
   }
   const std::string text =

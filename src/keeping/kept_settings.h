@@ -27,8 +27,9 @@ Settings loadSettings(const std::filesystem::path& path, Settings defaults,
 std::optional<std::string> withFullscreen(std::string_view text, bool fullscreen);
 
 // Makes the settings file say fullscreen so, read again first (it may have been edited since
-// the run began) and replaced all at once; made when missing. A file that cannot be read is
-// never replaced. What could not be done is said in one line.
+// the run began) and replaced all at once; made when missing. A file that cannot be read, a
+// symbolic link and a file none of whose lines is a setting are never written. What could not
+// be done is said in one line.
 void rememberFullscreen(const std::optional<std::filesystem::path>& path, bool fullscreen,
                         std::ostream& diagnostics);
 

@@ -235,6 +235,55 @@ TEST_F(KeptSettingsFileTest, AFileThatCannotBeReadIsNeverReplaced) {
             "zeltivor: fullscreen not remembered: " + shownFile(path) + " is larger than 64 KiB\n");
 }
 
+TEST_F(KeptSettingsFileTest, ALinkOrAFileOfSomethingElseIsNeverWritten) {
+  const fs::path path = folder / "settings.ini";
+  const std::string passwd =
+      "root:x:0:0:root:/root:/bin/bash\nbin:x:2:2:bin:/bin:/usr/sbin/nologin\n";
+  struct Case {
+    const char* what;
+    std::string target;  // what settings.ini links to, or none
+    std::string text;    // of settings.ini, or of what it links to
+    std::string said;    // after "zeltivor: fullscreen not remembered: PATH "
+  };
+  const Case cases[] = {
+      {"a link to a file of settings", "dotfiles.ini", "mute = true\n",
+       "is a symbolic link, not written through"},
+      {"a link to a file of something else", "passwd", passwd,
+       "is a symbolic link, not written through"},
+      {"a link that leads nowhere", "missing.ini", "", "is a symbolic link, not written through"},
+      {"lines that are no settings", "", passwd, "holds no settings, not written into"},
+      {"settings of other programs only", "", "color = blue\nname = x\n",
+       "holds no settings, not written into"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const fs::path written = c.target.empty() ? path : folder / c.target;
+    if (!c.target.empty()) fs::create_symlink(written, path);
+    if (!c.text.empty()) testing::writeFile(written, c.text);
+    std::ostringstream said;
+    rememberFullscreen(path, true, said);
+    EXPECT_EQ(said.str(), "zeltivor: fullscreen not remembered: " + shownFile(path) + " " + c.said +
+                              "; fullscreen holds for this run only\n")
+        << c.what;
+    if (!c.text.empty()) {
+      EXPECT_EQ(contentsOf(written), c.text) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing.ini")) << c.what;
+  }
+}
+
+TEST_F(KeptSettingsFileTest, AFileOfCommentsOrBlankLinesIsASettingsFile) {
+  const fs::path path = folder / "settings.ini";
+  for (const std::string text : {"", "# mine\n\n", "\n"}) {
+    testing::writeFile(path, text);
+    std::ostringstream said;
+    rememberFullscreen(path, true, said);
+    EXPECT_EQ(said.str(), "") << text;
+    EXPECT_EQ(contentsOf(path), text + "fullscreen = true\n") << text;
+  }
+}
+
 TEST_F(KeptSettingsFileTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const fs::path path = folder / "settings.ini";
   const std::string old = "# " + std::string(200, '-') + "\nmute = true\n";

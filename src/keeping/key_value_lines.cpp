@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "byte_order_mark.h"
 #include "shown_argument.h"
 
 namespace zeltivor::keeping {
@@ -25,7 +26,7 @@ bool isControl(char character) {
 KeyValueLines readKeyValueLines(std::string_view text) {
   KeyValueLines lines;
   int number = 0;
-  for (std::size_t start = 0; start < text.size();) {
+  for (std::size_t start = byteOrderMarkLength(text); start < text.size();) {
     ++number;
     const std::size_t lineBreak = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, lineBreak - start);

@@ -31,7 +31,8 @@ struct KeyValueLines {
 inline constexpr std::size_t LongestLine = 256;
 
 // The lines of a kept file: `key = value` with blanks around either side ignored, `#` comments
-// and blank lines skipped, a last line without its line break read as well.
+// and blank lines skipped, a last line without its line break read as well, a byte-order mark
+// before the first left out.
 KeyValueLines readKeyValueLines(std::string_view text);
 
 }  // namespace zeltivor::keeping

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "board/board.h"
+#include "byte_order_mark.h"
 #include "services/random.h"
 #include "shown_argument.h"
 
@@ -16,7 +17,6 @@ namespace zeltivor::records {
 namespace {
 
 constexpr std::size_t MoveTextWidth = 79;
-constexpr std::string_view ByteOrderMark = "\xef\xbb\xbf";
 
 // A token of the record as an error message shows it: bounded, its controls escaped, so that
 // a hostile file cannot drive the terminal the message is read on.
@@ -145,10 +145,7 @@ class LineReader {
         line.text.push_back(Traits::to_char_type(character));
       }
     }
-    // Some editors begin a text file with the byte-order mark of UTF-8.
-    if (line.number == 1 && line.text.starts_with(ByteOrderMark)) {
-      line.text.erase(0, ByteOrderMark.size());
-    }
+    if (line.number == 1) line.text.erase(0, byteOrderMarkLength(line.text));
     return line;
   }
 

@@ -70,6 +70,32 @@ TEST(KeptSettingsTest, EverySettingIsReadFromItsLine) {
   EXPECT_EQ(read.said, "");
 }
 
+TEST(KeptSettingsTest, AByteOrderMarkBeginningTheFileIsNoPartOfItsFirstLine) {
+  const std::string mark = "\xef\xbb\xbf";
+  const struct {
+    std::string text;
+    Read read;
+  } cases[] = {
+      {mark + "mute = true\n", {muted(), ""}},
+      {mark + "# mine\nmute = true\n", {muted(), ""}},
+      {mark + "\r\nmute = true", {muted(), ""}},
+      {mark, {}},
+      // Only the file's start may have it: elsewhere it is part of the line.
+      {"mute = true\n" + mark + "volume = 5\n",
+       {muted(),
+        "zeltivor: /home/p/.config/zeltivor/settings.ini:2: unknown setting "
+        "'\\xef\\xbb\\xbfvolume'; ignored\n"}},
+  };
+  for (const auto& c : cases) {
+    const Read read = readText(c.text);
+    EXPECT_EQ(read.kept, c.read.kept) << c.text;
+    EXPECT_EQ(read.said, c.read.said) << c.text;
+  }
+  EXPECT_EQ(withFullscreen(mark + "fullscreen = false\n", true), mark + "fullscreen = true\n");
+  EXPECT_EQ(withFullscreen(mark + "mute = true\n", true),
+            mark + "mute = true\nfullscreen = true\n");
+}
+
 TEST(KeptSettingsTest, EachLineThatCannotBeUsedIsNamedAndItsDefaultKept) {
   const std::string path = "zeltivor: /home/p/.config/zeltivor/settings.ini:";
   struct Case {

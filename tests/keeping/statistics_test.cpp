@@ -88,6 +88,17 @@ TEST(StatisticsTest, AnEmptyFileOrOneWithoutItsLastLineBreakIsRead) {
   EXPECT_EQ(std::get<Statistics>(unended), (Statistics{{"classic", {4, 0, 0}}}));
 }
 
+TEST(StatisticsTest, AByteOrderMarkBeginningTheFileIsNoPartOfItsFirstLine) {
+  for (const std::string text : {"\xef\xbb\xbf"
+                                 "classic.wins = 4\n",
+                                 "\xef\xbb\xbf"
+                                 "# x\nclassic.wins = 4\n"}) {
+    const auto read = statisticsFromText(text, "statistics.ini");
+    ASSERT_TRUE(std::holds_alternative<Statistics>(read)) << text;
+    EXPECT_EQ(std::get<Statistics>(read), (Statistics{{"classic", {4, 0, 0}}})) << text;
+  }
+}
+
 using StatisticsFileTest = testing::ScratchFolder;
 
 TEST_F(StatisticsFileTest, EveryGameCountedIsInTheFileAtOnce) {

@@ -38,6 +38,8 @@ std::string statisticsText(const Statistics& statistics);
 // The statistics as a person or a screen reader reads them, one opponent a line.
 std::string statisticsTable(const Statistics& statistics);
 
+// One more game with that outcome; a count at the largest the file keeps, 2^64 - 1, stays there
+// rather than wrap to 0.
 void count(Statistics& statistics, std::string_view opponent, records::Outcome outcome);
 
 // The statistics kept at `path`: none yet when there is no file.

@@ -167,6 +167,33 @@ TEST_F(StatisticsFileTest, TemporaryFilesOfWritersThatAreGoneAreCleared) {
   EXPECT_EQ(std::get<Statistics>(readStatistics(path)), (Statistics{{"classic", {0, 0, 1}}}));
 }
 
+TEST_F(StatisticsFileTest, ACountGoesUpToTheLargestTheFileKeepsAndStaysThere) {
+  const fs::path path = folder / "statistics.ini";
+  const struct {
+    std::string before;  // the file's one line
+    Outcome outcome;
+    Tally after;
+  } cases[] = {
+      // The largest whole number a double holds exactly, and one past it.
+      {"classic.wins = 9007199254740991", Outcome::HumanWins, {9007199254740992, 0, 0}},
+      {"classic.losses = 18446744073709551614",
+       Outcome::ComputerWins,
+       {0, 18446744073709551615u, 0}},
+      // At the top a count neither wraps to 0 nor harms the others.
+      {"classic.ties = 18446744073709551615", Outcome::Tie, {0, 0, 18446744073709551615u}},
+      {"classic.ties = 18446744073709551615", Outcome::HumanWins, {1, 0, 18446744073709551615u}},
+  };
+  for (const auto& c : cases) {
+    testing::writeFile(path, c.before + "\n");
+    std::ostringstream said;
+    countGame(path, "classic", c.outcome, said);
+    EXPECT_EQ(said.str(), "") << c.before;
+    const auto read = statisticsFromText(contentsOf(path), path);
+    ASSERT_TRUE(std::holds_alternative<Statistics>(read)) << c.before;
+    EXPECT_EQ(std::get<Statistics>(read), (Statistics{{"classic", c.after}})) << c.before;
+  }
+}
+
 TEST_F(StatisticsFileTest, AFolderThatCannotBeMadeIsSaidAndTheGameNotCounted) {
   testing::writeFile(folder / "zeltivor", "a file where the folder goes\n");
   std::ostringstream said;

@@ -30,6 +30,12 @@ std::string shownArgument(std::string_view argument) {
   return shownText(argument.substr(0, ShownLength)) + "...";
 }
 
+std::string quotedArgument(std::string_view argument) {
+  // Appended rather than "'" + ...: that makes g++ 12 at -O2 warn of an overlap (-Wrestrict)
+  // that is not there.
+  return std::string("'").append(shownArgument(argument)).append("'");
+}
+
 std::string shownPath(std::string_view path) {
   if (path.size() <= ShownLength) return shownText(path);
   return "..." + shownText(path.substr(path.size() - ShownLength));

@@ -49,7 +49,7 @@ KeyValueLines readKeyValueLines(std::string_view text) {
         equals == std::string_view::npos ? std::string_view{} : trimmed(content.substr(0, equals));
     if (key.empty()) {
       lines.problems.push_back(
-          {number, "'" + shownArgument(content) + "' is not a line of the form key = value"});
+          {number, quotedArgument(content) + " is not a line of the form key = value"});
       continue;
     }
     lines.entries.push_back({number, std::string(key),

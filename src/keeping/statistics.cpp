@@ -92,8 +92,8 @@ std::variant<Statistics, StatisticsProblem> statisticsFromText(std::string_view 
     }
     const auto number = countOf(line.value);
     if (!number) {
-      return StatisticsProblem{lineMessage(
-          path, line.number, "'" + shownArgument(line.value) + "' is not a count of games")};
+      return StatisticsProblem{
+          lineMessage(path, line.number, quotedArgument(line.value) + " is not a count of games")};
     }
     *std::get<std::uint64_t*>(set) = *number;
   }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr std::size_t MoveTextWidth = 79;
 
-// A token of the record as an error message shows it: bounded, its controls escaped, so that
-// a hostile file cannot drive the terminal the message is read on.
-std::string quoted(std::string_view token) {
-  return std::string("'").append(shownArgument(token)).append("'");
-}
-
 constexpr std::array<std::pair<Side, std::string_view>, 2> SideNames{{
     {Side::Human, "human"},
     {Side::Computer, "computer"},
@@ -280,7 +274,7 @@ class RecordReader::Parser {
       tagsSeen_[i] = true;
       return TagRules[i].apply(game_, value);
     }
-    return "unknown tag " + quoted(name) + ": not a zeltivor game record";
+    return "unknown tag " + quotedArgument(name) + ": not a zeltivor game record";
   }
 
   std::optional<std::string> missingTag() const {
@@ -298,7 +292,7 @@ class RecordReader::Parser {
       if (start == std::string_view::npos) break;
       at = std::min(content.find_first_of(" \t", start), content.size());
       const std::string_view token = content.substr(start, at - start);
-      if (finished_) return quoted(token) + " after a result";
+      if (finished_) return quotedArgument(token) + " after a result";
       if (auto error = moveToken(token)) return error;
     }
     return std::nullopt;
@@ -323,7 +317,7 @@ class RecordReader::Parser {
       return std::nullopt;
     }
     if (token.size() != 1 || token[0] < '1' || token[0] > '0' + BoardColumns) {
-      return quoted(token) + " is not a column from 1 to 8";
+      return quotedArgument(token) + " is not a column from 1 to 8";
     }
     const int column = token[0] - '0';
     if (heights_[column - 1] == BoardRows) {

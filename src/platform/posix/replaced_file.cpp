@@ -113,7 +113,7 @@ std::optional<std::string> replaceFile(const fs::path& path, std::string_view co
   if (auto error = makeFolders(folder)) return error;
   // One name a process: two runs that write at once do not share a temporary file. A name left
   // by a run that crashed with the same process id is its own, and goes.
-  const std::string temporaryPrefix = "." + target.filename().string() + ".new-";
+  const std::string temporaryPrefix = "." + target.filename().native() + ".new-";
   const fs::path temporary = folder / (temporaryPrefix + std::to_string(::getpid()));
   ::unlink(temporary.c_str());
   clearAbandonedTemporaries(folder, temporaryPrefix);

@@ -48,7 +48,7 @@ KeptFile readKeptFile(const fs::path& path) {
 std::variant<posix::FolderLock, std::string> holdKeptFolder(const fs::path& path) {
   // Far longer than any run holds it: a holder that long is stopped or hung.
   constexpr std::chrono::seconds Patience{10};
-  const fs::path folder = path.parent_path();
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (auto error = posix::makeFolders(folder)) return *error;
   auto held = posix::FolderLock::await(folder.string(), Patience);
   if (const int* error = std::get_if<int>(&held)) {

@@ -194,6 +194,17 @@ TEST_F(StatisticsFileTest, ACountGoesUpToTheLargestTheFileKeepsAndStaysThere) {
   }
 }
 
+TEST_F(StatisticsFileTest, AFileNamedWithoutAFolderIsCountedInTheCurrentOne) {
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  std::ostringstream said;
+  countGame(fs::path("statistics.ini"), "classic", Outcome::Tie, said);
+  fs::current_path(before);
+  EXPECT_EQ(said.str(), "");
+  EXPECT_EQ(std::get<Statistics>(readStatistics(folder / "statistics.ini")),
+            (Statistics{{"classic", {0, 0, 1}}}));
+}
+
 TEST_F(StatisticsFileTest, AFolderThatCannotBeMadeIsSaidAndTheGameNotCounted) {
   testing::writeFile(folder / "zeltivor", "a file where the folder goes\n");
   std::ostringstream said;

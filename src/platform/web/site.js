@@ -101,11 +101,13 @@
 
   if (navigator.maxTouchPoints > 0) document.body.classList.add('touch');
 
+  // What the page shows beside the picture, which takes its room from the window's.
+  const besideCanvas = ['answers', 'touch-keys', 'results'].map((id) => document.getElementById(id));
   function fitCanvas() {
     // 4:3 on the screen, at the largest whole scale of 320 x 240 that fits, else as large as fits.
     const width = window.innerWidth;
-    const height = window.innerHeight - (document.getElementById('touch-keys').offsetHeight || 0) -
-      (document.getElementById('results').offsetHeight || 0);
+    const height = window.innerHeight -
+      besideCanvas.reduce((sum, element) => sum + element.offsetHeight, 0);
     const whole = Math.floor(Math.min(width / PictureWidth, height / 240));
     const scale = whole >= 1 ? whole : Math.min(width / PictureWidth, height / 240);
     canvas.style.width = `${PictureWidth * scale}px`;
@@ -192,6 +194,10 @@
     while (spoken.childElementCount > AnnouncementsKept) spoken.firstElementChild.remove();
   }
   const endedPanel = document.getElementById('ended');
+  const answerButtons = document.querySelectorAll('#answers button');
+  function offerAnswers(shown) {
+    for (const button of answerButtons) button.hidden = !shown;
+  }
 
   let stepTimer = null;
 
@@ -215,10 +221,14 @@
       stepTimer = milliseconds < 0 ? null
         : setTimeout(() => window.Module._zeltivor_step(), milliseconds - performance.now());
     },
-    keyWait() {
+    // With whether the game asks yes or no there.
+    keyWait(question) {
+      offerAnswers(question);
       status.keyWaits += 1;
       canvas.dispatchEvent(new CustomEvent('zeltivor-keywait', { detail: status.keyWaits }));
     },
+    // A key answered the question.
+    answered() { offerAnswers(false); },
     say,
     tone(start, frequencyHz, duration) {
       if (speaker.muted) return;
@@ -232,6 +242,7 @@
     stopTones(at) { speaker.send({ type: 'stop', at }); },
     speakerLead() { return SpeakerLeadMs; },
     ended() {
+      offerAnswers(false);
       status.ended = true;
       endedPanel.hidden = false;
       say('The game has ended. Press any key or tap to play again.');
@@ -241,6 +252,7 @@
       status.run = { opponent, markedCheckers: Boolean(markedCheckers) };
       status.ended = false;
       endedPanel.hidden = true;
+      offerAnswers(false);
     },
     gameFinished(opponent, result) {
       statistics[opponent][result] += 1;
@@ -328,7 +340,7 @@
     speaker.keepRunning(0);
     typeCharacter(button.dataset.key);
   }
-  for (const button of document.querySelectorAll('#touch-keys button')) {
+  for (const button of document.querySelectorAll('#touch-keys button, #answers button')) {
     // At the touch itself, not at its click a moment later; and without taking the focus.
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();

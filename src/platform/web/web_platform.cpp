@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "services/palette.h"
 #include "services/screen.h"
@@ -18,7 +19,9 @@ EM_JS(void, pageTone, (double start, int frequencyHz, double duration),
       { Module.page.tone(start, frequencyHz, duration); });
 EM_JS(void, pageStopTones, (double at), { Module.page.stopTones(at); });
 EM_JS(double, pageSpeakerLead, (), { return Module.page.speakerLead(); });
-EM_JS(void, pageKeyWait, (), { Module.page.keyWait(); });
+// With whether the game asks yes or no, until a key answers it (pageAnswered).
+EM_JS(void, pageKeyWait, (bool question), { Module.page.keyWait(question); });
+EM_JS(void, pageAnswered, (), { Module.page.answered(); });
 EM_JS(void, pageEnded, (), { Module.page.ended(); });
 
 namespace zeltivor::web {
@@ -44,11 +47,12 @@ Cycles pageNow() {
   return static_cast<Cycles>(std::floor(emscripten_get_now() * CyclesPerMillisecond));
 }
 
-WebPlatform::WebPlatform(Cycles origin)
+WebPlatform::WebPlatform(Cycles origin, std::function<bool()> questionWaits)
     : origin_(origin),
       sync_(static_cast<Cycles>(pageSpeakerLead() * CyclesPerMillisecond)),
       // The browser paints at its own refreshes: pictures are only kept in order and on time.
-      pacer_(0) {}
+      pacer_(0),
+      questionWaits_(std::move(questionWaits)) {}
 
 void WebPlatform::present(const Screen& screen, Cycles at) {
   screen_ = &screen;
@@ -92,18 +96,26 @@ std::optional<Cycles> WebPlatform::paintDue(Cycles now) {
   const std::optional<Cycles> next = pacer_.nextShowTime();
   if (keyWaitUnseen_ && !next) {
     keyWaitUnseen_ = false;
-    pageKeyWait();
+    pageKeyWait(question_);
   }
   return next;
 }
 
 void WebPlatform::keyWaitBegins(const Screen& /*screen*/) {
+  question_ = questionWaits_();
   // The page learns of a key wait once its picture is on the canvas.
   if (pacer_.nextShowTime()) {
     keyWaitUnseen_ = true;
   } else {
-    pageKeyWait();
+    pageKeyWait(question_);
   }
+}
+
+void WebPlatform::keyTaken(const Key& /*key*/) {
+  // Any key answers a question; its buttons go at once, before the next key wait is seen.
+  if (!question_) return;
+  question_ = false;
+  pageAnswered();
 }
 
 void WebPlatform::programEnds(const Screen& screen) {

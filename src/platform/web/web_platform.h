@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/pacing/picture_pacer.h"
@@ -14,16 +15,18 @@ namespace zeltivor::web {
 // sounds the tones through its worklet. Pictures are held until they are due, each seen as its
 // sound is heard. Times are the run's timeline, in timer cycles, which begins at `origin` on the
 // page's clock: a run started after the page loaded counts from its own start, so that it does
-// not run through the time before it at once.
+// not run through the time before it at once. `questionWaits` tells, as a key wait begins,
+// whether the game asks a yes-or-no question there, which the page offers buttons for.
 class WebPlatform final : public Platform, public RunObserver {
  public:
-  explicit WebPlatform(Cycles origin);
+  WebPlatform(Cycles origin, std::function<bool()> questionWaits);
 
   void present(const Screen& screen, Cycles at) override;
   void startTone(const Tone& tone) override;
   void stopTones(Cycles at) override;
 
   void keyWaitBegins(const Screen& screen) override;
+  void keyTaken(const Key& key) override;
   void programEnds(const Screen& screen) override;
 
   // The page's clock now, on the run's timeline.
@@ -42,8 +45,11 @@ class WebPlatform final : public Platform, public RunObserver {
   const Screen* screen_ = nullptr;
   // The picture that a sound began with, until it is painted.
   std::optional<std::uint64_t> soundPicture_;
+  std::function<bool()> questionWaits_;
   // A key wait has begun whose picture is not painted yet.
   bool keyWaitUnseen_ = false;
+  // Whether that key wait, or the one the page was told of last, asks a question.
+  bool question_ = false;
 };
 
 // The page's clock, in timer cycles.

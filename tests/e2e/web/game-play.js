@@ -35,6 +35,19 @@ export async function waitForKeyWait(page, count, timeout = 20000) {
   await page.waitForFunction((n) => window.zeltivorStatus?.keyWaits >= n, { timeout }, count);
 }
 
+// Every announcement of the page's live region, in window.zeltivorSpoken; for
+// page.evaluateOnNewDocument.
+export function recordAnnouncements() {
+  window.zeltivorSpoken = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const added of change.addedNodes) window.zeltivorSpoken.push(added.textContent);
+      }
+    }).observe(document.getElementById('spoken'), { childList: true });
+  });
+}
+
 export async function typeMove(page, move) {
   if (move.press) {
     await page.keyboard.press(move.press);

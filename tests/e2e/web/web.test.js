@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { launchBrowser } from './browser.js';
 import {
-  Moves, playHeadless, playMoves, soundsOfMoves, spokenAnnouncements, waitForKeyWait,
+  Moves, playHeadless, playMoves, recordAnnouncements, soundsOfMoves, spokenAnnouncements, waitForKeyWait,
   whistlesOfMoves,
 } from './game-play.js';
 import { serveSite } from './static-server.js';
@@ -41,16 +41,10 @@ const AudioStopMarginMs = 500;
 let headless;
 
 // The page's canvas at each key wait, read back at that moment as colour indices into the
-// colours it uses; and every announcement of the live region.
+// colours it uses.
 function recordKeyWaits() {
   window.zeltivorWaits = [];
-  window.zeltivorSpoken = [];
   document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver((changes) => {
-      for (const change of changes) {
-        for (const added of change.addedNodes) window.zeltivorSpoken.push(added.textContent);
-      }
-    }).observe(document.getElementById('spoken'), { childList: true });
     const canvas = document.getElementById('screen');
     canvas.addEventListener('zeltivor-keywait', () => {
       const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
@@ -116,6 +110,7 @@ before(async () => {
   session = await launchBrowser();
   page = await session.browser.newPage();
   await page.evaluateOnNewDocument(recordKeyWaits);
+  await page.evaluateOnNewDocument(recordAnnouncements);
   // The on-screen keys are there on touch screens.
   await page.setViewport({ width: 1024, height: 768, hasTouch: true });
   await page.goto(server.url);

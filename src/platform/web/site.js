@@ -102,11 +102,12 @@
   if (navigator.maxTouchPoints > 0) document.body.classList.add('touch');
 
   // What the page shows beside the picture, which takes its room from the window's.
-  const besideCanvas = ['answers', 'touch-keys', 'results'].map((id) => document.getElementById(id));
+  const besideCanvas = ['answers', 'touch-keys', 'controls', 'results'].map((id) => document.getElementById(id));
   function fitCanvas() {
     // 4:3 on the screen, at the largest whole scale of 320 x 240 that fits, else as large as fits.
-    const width = window.innerWidth;
-    const height = window.innerHeight -
+    // The root's client size leaves out a scroll bar.
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight -
       besideCanvas.reduce((sum, element) => sum + element.offsetHeight, 0);
     const whole = Math.floor(Math.min(width / PictureWidth, height / 240));
     const scale = whole >= 1 ? whole : Math.min(width / PictureWidth, height / 240);
@@ -114,6 +115,9 @@
     canvas.style.height = `${240 * scale}px`;
   }
   window.addEventListener('resize', fitCanvas);
+  // A line of the results or the controls wrapping anew takes room from the picture.
+  const refit = new ResizeObserver(fitCanvas);
+  for (const element of besideCanvas) refit.observe(element);
   fitCanvas();
 
   // Sound: the worklet renders the speaker's square wave from the same code as the other front
@@ -433,7 +437,6 @@
     }));
   }
   showStatistics();
-  fitCanvas();
   canvas.focus();
 
   // Sound and offline play are set up once the game shows, as either would hold it back. The

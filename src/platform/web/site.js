@@ -75,6 +75,14 @@
       // refused or full: the setting lasts as long as the page
     }
   }
+  // Whether the browser lets the page keep anything at all.
+  function storageAllowed() {
+    try {
+      return Boolean(window.localStorage);
+    } catch {
+      return false;
+    }
+  }
   function storedFlag(key) { return readStored(key) === 'true'; }
   function storedOpponent() {
     const name = readStored(Stored.opponent);
@@ -95,6 +103,33 @@
     muted: storedFlag(Stored.mute), opponent: storedOpponent(), markedCheckers: storedFlag(Stored.markedCheckers),
   };
   const statistics = Object.fromEntries(Object.keys(Opponents).map((name) => [name, storedStatistics(name)]));
+  // A finished game, counted on what the storage holds now: another tab of the page may have
+  // counted its own games since this one read it. Read and written under a lock the tabs share,
+  // so that two games finished at once are both counted; where the browser has no such locks,
+  // at once. A count stops at the largest whole number a JavaScript number holds exactly.
+  function countGame(opponent, result) {
+    let counted = false;
+    const count = () => {
+      counted = true;
+      const counts = storageAllowed() ? storedStatistics(opponent) : statistics[opponent];
+      counts[result] = Math.min(counts[result] + 1, Number.MAX_SAFE_INTEGER);
+      statistics[opponent] = counts;
+      writeStored(Stored.statistics(opponent), JSON.stringify(counts));
+      showStatistics();
+    };
+    if (!navigator.locks) return count();
+    // A lock refused (an opaque origin) counts without it.
+    return navigator.locks.request('zeltivor.statistics', count).catch(() => {
+      if (!counted) count();
+    });
+  }
+  // Another tab counted a game: shown here too.
+  window.addEventListener('storage', (event) => {
+    for (const name of Object.keys(Opponents)) {
+      if (event.key === null || event.key === Stored.statistics(name)) statistics[name] = storedStatistics(name);
+    }
+    showStatistics();
+  });
   let keyAt = null;
   function noteKey() { if (keyAt === null) keyAt = performance.now(); }
   window.zeltivorStatus = status;
@@ -259,9 +294,7 @@
       offerAnswers(false);
     },
     gameFinished(opponent, result) {
-      statistics[opponent][result] += 1;
-      writeStored(Stored.statistics(opponent), JSON.stringify(statistics[opponent]));
-      showStatistics();
+      countGame(opponent, result);
     },
   };
   window.Module = {

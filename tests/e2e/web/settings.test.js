@@ -75,6 +75,48 @@ for (const browserName of ['chromium', 'firefox']) {
       assert.deepEqual((await settingsShown(page)).statistics, expected);
     });
 
+    // Both pages read the storage before either game ends, as two tabs left open do.
+    test('two tabs with a game each count both, and each shows the other\'s', async () => {
+      await page.evaluate(() => localStorage.clear());
+      const tabs = [page, await session.browser.newPage()];
+      try {
+        await reloaded(tabs[0]);
+        await tabs[1].goto(server.url);
+        await waitForKeyWait(tabs[1], 1);
+        // One after the other, each in front: a browser slows the timers of a tab behind.
+        for (const tab of tabs) {
+          await tab.bringToFront();
+          await playMoves(tab, LosingGame, { pauseMs: () => 50 });
+        }
+        const expected = ['Classic opponent: 0 wins, 2 losses, 0 ties', 'Strong opponent: no games yet'];
+        for (const tab of tabs) {
+          await tab.waitForFunction((line) => document.querySelector('#statistics li').textContent === line,
+            { timeout: 10000 }, expected[0]);
+        }
+        assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('zeltivor.statistics.classic'))),
+          { win: 0, loss: 2, tie: 0 });
+        assert.deepEqual((await settingsShown(tabs[1])).statistics, expected);
+      } finally {
+        await tabs[1].close();
+      }
+    });
+
+    test('a count at the largest safe whole number stays there', async () => {
+      const largest = Number.MAX_SAFE_INTEGER;
+      await page.evaluate((count) => localStorage.setItem('zeltivor.statistics.classic',
+        JSON.stringify({ win: 0, loss: count, tie: 0 })), largest);
+      await reloaded(page);
+      await playMoves(page, LosingGame, { pauseMs: () => 50 });
+      await waitForKeyWait(page, LosingGame.length + 1);
+      const stored = () => page.evaluate(() => localStorage.getItem('zeltivor.statistics.classic'));
+      // The game was counted under the tabs' lock as it ended: once the lock is ours, it has been.
+      await page.evaluate(() => navigator.locks.request('zeltivor.statistics', () => {}));
+      assert.equal(await stored(), `{"win":0,"loss":${largest},"tie":0}`);
+      assert.deepEqual((await settingsShown(page)).statistics,
+        [`Classic opponent: 0 wins, ${largest} losses, 0 ties`, 'Strong opponent: no games yet']);
+      await page.evaluate(() => localStorage.clear());
+    });
+
     test('the opponent, the marks and mute chosen start a new game and are kept across a reload', async () => {
       await page.select('#opponent', 'strong');
       await runStartedWith(page, 'strong', false);

@@ -48,9 +48,12 @@
 
   // What the page has done so far, for whoever checks it.
   // Times are in milliseconds from the start of the page's navigation.
-  // soundPictures: when the first picture of each sound was painted.
+  // soundPictures: when the first picture of each sound was painted. paintedLate: how long after
+  // its time each of the last PaintsKept pictures was painted.
+  const PaintsKept = 1000;
   const status = {
     keyWaits: 0, ended: false, firstPictureAt: null, sounds: [], keyToPicture: [], soundPictures: [],
+    paintedLate: [],
     speakerLeadMs: SpeakerLeadMs, idleBeforeSuspendMs: IdleBeforeSuspendMs,
   };
   // What the page keeps for the player between visits. A value that is missing or damaged is
@@ -241,10 +244,12 @@
   let stepTimer = null;
 
   const page = {
-    paint(indices, colours, beginsSound) {
+    paint(indices, colours, beginsSound, dueMs) {
       for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
       context.putImageData(image, 0, 0);
       const now = performance.now();
+      status.paintedLate.push(now - dueMs);
+      if (status.paintedLate.length > PaintsKept) status.paintedLate.shift();
       if (beginsSound) status.soundPictures.push(now);
       if (status.firstPictureAt === null) {
         status.firstPictureAt = now;
@@ -255,10 +260,14 @@
     },
     // When to step the game next, on the page's clock; a negative time waits for a key alone:
     // no timer runs, so the page idles.
+    // A browser's timer counts whole milliseconds and may fire up to one before its time; the
+    // step it makes is told the time it was meant for, and paints what is due by then. Else it
+    // would find nothing due and set another timer, which a browser delays by 4 ms or more
+    // once timers have set timers a few times over, as they do through a falling checker.
     stepAt(milliseconds) {
       clearTimeout(stepTimer);
       stepTimer = milliseconds < 0 ? null
-        : setTimeout(() => window.Module._zeltivor_step(), milliseconds - performance.now());
+        : setTimeout(() => window.Module._zeltivor_step(milliseconds), milliseconds - performance.now());
     },
     // With whether the game asks yes or no there.
     keyWait(question) {

@@ -1,6 +1,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,10 +87,13 @@ struct Page {
 
 Page* page = nullptr;
 
-void step(zeltivor::KeyQueue typed) {
+// Steps the run to now with the keys typed, and paints the pictures due by then, or by
+// `paintBy` when that is later: the time a timer set a little early was meant for.
+void step(zeltivor::KeyQueue typed, zeltivor::Cycles paintBy = 0) {
   const zeltivor::Cycles now = page->platform.now();
   page->stepper.step(now, std::move(typed));
-  const auto next = zeltivor::earliest(page->stepper.nextStepAt(), page->platform.paintDue(now));
+  const auto next = zeltivor::earliest(page->stepper.nextStepAt(),
+                                       page->platform.paintDue(std::max(now, paintBy)));
   pageStepAt(page->stepper.waiting().over || !next ? -1.0 : page->platform.pageMilliseconds(*next));
 }
 
@@ -139,9 +143,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zeltivor_game_in_progress() {
   return gameInProgress() ? 1 : 0;
 }
 
-// The page's timer steps the game here.
-extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_step() {
-  if (page != nullptr) step({});
+// The page's timer steps the game here, at or just before the time on the page's clock that
+// it was set for.
+extern "C" EMSCRIPTEN_KEEPALIVE void zeltivor_step(double dueMilliseconds) {
+  if (page != nullptr) step({}, page->platform.runTime(dueMilliseconds));
 }
 
 // The page's on-screen keys and clicks on the board type through here, as a keyboard would.

@@ -10,10 +10,14 @@
 #include "services/screen.h"
 
 // The page's script (site.js) provides Module.page; these are the only calls into it.
+// With the time on the page's clock at which the picture was due.
 EM_JS(void, pagePaint,
-      (const std::uint8_t* picture, int pixels, const std::uint32_t* colours, bool beginsSound), {
+      (const std::uint8_t* picture, int pixels, const std::uint32_t* colours, bool beginsSound,
+       double dueMilliseconds),
+      {
         Module.page.paint(HEAPU8.subarray(picture, picture + pixels),
-                          HEAPU32.subarray(colours >> 2, (colours >> 2) + 4), beginsSound);
+                          HEAPU32.subarray(colours >> 2, (colours >> 2) + 4), beginsSound,
+                          dueMilliseconds);
       });
 EM_JS(void, pageTone, (double start, int frequencyHz, double duration),
       { Module.page.tone(start, frequencyHz, duration); });
@@ -84,13 +88,19 @@ double WebPlatform::pageMilliseconds(Cycles at) const {
   return static_cast<double>(origin_ + at) / CyclesPerMillisecond;
 }
 
+Cycles WebPlatform::runTime(double pageMilliseconds) const {
+  // Rounded, so that a time that pageMilliseconds gave comes back to the cycle.
+  return static_cast<Cycles>(std::llround(pageMilliseconds * CyclesPerMillisecond)) - origin_;
+}
+
 std::optional<Cycles> WebPlatform::paintDue(Cycles now) {
   const std::optional<Cycles> due = pacer_.nextShowTime();
   if (!due || now < *due) return due;
   if (const auto picture = pacer_.takeShow(now)) {
     const bool beginsSound = soundPicture_ && picture->revision >= *soundPicture_;
     if (beginsSound) soundPicture_.reset();
-    paint(picture->picture, picture->palette, beginsSound);
+    // Due when the first of the pictures it replaces was.
+    paint(picture->picture, picture->palette, beginsSound, *due);
   }
   pacer_.showEnded(now);
   const std::optional<Cycles> next = pacer_.nextShowTime();
@@ -120,13 +130,14 @@ void WebPlatform::keyTaken(const Key& /*key*/) {
 
 void WebPlatform::programEnds(const Screen& screen) {
   // The program's last picture waits for nothing: the page shows it as it ends.
-  paint(screen.picture(), screen.palette(), false);
+  paint(screen.picture(), screen.palette(), false, now());
   pageEnded();
 }
 
-void WebPlatform::paint(const Picture& picture, int palette, bool beginsSound) {
+void WebPlatform::paint(const Picture& picture, int palette, bool beginsSound, Cycles due) {
   const auto colours = canvasColours(palette);
-  pagePaint(picture.data(), static_cast<int>(picture.size()), colours.data(), beginsSound);
+  pagePaint(picture.data(), static_cast<int>(picture.size()), colours.data(), beginsSound,
+            pageMilliseconds(due));
 }
 
 }  // namespace zeltivor::web

@@ -33,11 +33,13 @@ class WebPlatform final : public Platform, public RunObserver {
   Cycles now() const;
   // A time of the run's timeline in milliseconds on the page's clock.
   double pageMilliseconds(Cycles at) const;
+  // A time in milliseconds on the page's clock, on the run's timeline.
+  Cycles runTime(double pageMilliseconds) const;
   // Paints the picture due by now, if one is; tells when the next will be due.
   std::optional<Cycles> paintDue(Cycles now);
 
  private:
-  void paint(const Picture& picture, int palette, bool beginsSound);
+  void paint(const Picture& picture, int palette, bool beginsSound, Cycles due);
 
   Cycles origin_;
   SoundSync sync_;

@@ -200,6 +200,19 @@ test('the pictures of every falling checker are seen as their sound is heard', (
   }
 });
 
+// Every picture the page painted, the first move's too, against the time it was due: a timer
+// that fires a little early must not leave it to a later one, which the browser may hold back
+// 4 ms and more. Hundreds of pictures, so a busy machine's late timers move the median little.
+const PaintedLateLimitMs = 1;
+test('the pictures are painted at their time in the median, not a timer later', () => {
+  const late = [...played.status.paintedLate].sort((a, b) => a - b);
+  const at = (share) => late[Math.floor(share * (late.length - 1))].toFixed(2);
+  console.log(`figures: ${late.length} pictures painted after their time: median ${at(0.5)} ms, ` +
+    `from ${at(0)} to ${at(1)} ms, 90 % by ${at(0.9)} ms`);
+  assert.ok(late.length >= 100, `${late.length} pictures painted`);
+  assert.ok(Math.abs(late[late.length >> 1]) <= PaintedLateLimitMs, 'the median');
+});
+
 test('the first picture is shown soon after navigation', () => {
   console.log(`figures: first picture ${played.status.firstPictureAt.toFixed(1)} ms after navigation`);
   assert.ok(played.status.firstPictureAt < LatencyLimits.firstPictureMs);

@@ -117,7 +117,10 @@ int playWith(const Settings& settings, const Console& console) {
   const std::unique_ptr<zeltivor::speech::SpeechDispatcher> speech =
       settings.speak ? zeltivor::speech::SpeechDispatcher::open(console.diagnostics) : nullptr;
   std::optional<zeltivor::speech::SpokenAnnouncer> announcer;
-  if (speech) announcer.emplace([&speech](const std::string& text) { speech->say(text); });
+  if (speech) {
+    announcer.emplace([&speech](const std::string& text) { speech->say(text); },
+                      [&speech] { speech->stopSaying(); });
+  }
   // A replay is a game played before: it is not counted again.
   std::optional<zeltivor::keeping::StatisticsKeeping> statistics;
   if (keepsForThePlayer(settings) && !settings.replayFile) {

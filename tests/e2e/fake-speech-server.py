@@ -5,7 +5,8 @@ Listens on a Unix socket and speaks just enough SSIP for libspeechd: every comma
 success reply and each message (SPEAK, its lines, a lone ".") gets "225 OK MESSAGE QUEUED".
 The text of each message received is appended to LOG, one message a line. How it misbehaves:
 
-  die    once the first message is queued, closes the connection and exits
+  die    once the first message is queued or the first cancel answered, closes the connection
+         and exits
   stall  accepts connections and never answers anything
   hang   answers the connection's set-up, then nothing from the first message on
   late   answers each request one second late
@@ -65,7 +66,7 @@ def answer(connection, mode, log_path):
             continue
         if mode == "late":
             time.sleep(REPLY_DELAY_SECONDS)
-        dies = finished_message and mode == "die"
+        dies = mode == "die" and (finished_message or line.upper().startswith("CANCEL"))
         # Gone before the client can send again, however quickly it does: its next write fails.
         if dies:
             connection.shutdown(socket.SHUT_RD)

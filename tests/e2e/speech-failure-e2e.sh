@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays with --speak against speech servers that fail (fake-speech-server.py beside this
-# script): one that dies once it has the first announcement, one that stalls (takes the
+# script): one that dies once it has the first announcement or cancel, one that stalls (takes the
 # connection, never answers), one that hangs at the first announcement and one that answers
 # each request a second late. The game must go
 # as it goes without speech: the same trace, its usual time, its usual exit status, one line
@@ -39,10 +39,12 @@ one_line_saying() {
     fail "$what: wanted one line saying '$words', got: $(cat "$file")"
 }
 
-# A whole game the player wins, F1 on the way: about five seconds on the wall clock.
+# A whole game the player wins, F1 on the way: about five seconds on the wall clock. Each key
+# stops what the one before brought; "Play again?", which no key follows, is the run's last
+# announcement, sent after the last key's stop.
 moves=772117854151226
-headless_keys="abcdy9{F1}${moves}n"
-text_keys() { printf 'abcdy9\033OP%sn' "$moves"; }
+headless_keys="abcdy9{F1}${moves}"
+text_keys() { printf 'abcdy9\033OP%s' "$moves"; }
 "$game" --headless --keys "$headless_keys" --trace >"$work/silent.trace"
 
 # Runs the headless game with --speak; checks its trace is the silent one and its status 0.
@@ -169,11 +171,25 @@ text_ends_at_sigterm "a server that hangs"
 [ ! -s "$work/text.err" ] || fail "text mode, a server that hangs: after SIGTERM: $(cat "$work/text.err")"
 pass "text mode, a server that hangs: SIGTERM ends the game at once, 143, not waiting to speak"
 
-# A server that answers each request a second late: two seconds an announcement.
+# A server that answers each request a second late: three seconds an announcement.
 start_server late
 headless_with_speech "a late server"
 pass "headless, a late server: trace unchanged, exit 0"
-text_with_speech "a late server"
-[ -s "$work/late.log" ] || fail "a late server: it was never sent an announcement"
-pass "text mode, a late server: the game ends as without speech, announcements still sent"
+# In text mode the first title page, said while the game waits for its first key, reaches the
+# server; then the game, given its keys, ends as without speech.
+start_server late
+rm -f "$work/keys"
+mkfifo "$work/keys"
+timeout 40 "$game" --text --mute --speak <"$work/keys" >/dev/null 2>"$work/text.err" &
+text_game=$!
+exec 3>"$work/keys"
+for _ in $(seq 200); do [ -s "$work/late.log" ] && break; sleep 0.1; done
+grep -qx 'Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.' "$work/late.log" ||
+  fail "a late server: it was not sent the first announcement in 20 s: $(cat "$work/late.log")"
+text_keys >&3
+exec 3>&-
+code=0
+wait "$text_game" || code=$?
+[ "$code" -eq 0 ] || fail "text mode, a late server: the game exited $code: $(cat "$work/text.err")"
+pass "text mode, a late server: the first announcement sent while the game waited, then exit 0"
 echo "speech failures end-to-end: all passed"

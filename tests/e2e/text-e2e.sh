@@ -88,12 +88,11 @@ start_game game
 wait_for_line '^Zeltivor\. A game of skill, by Dorv Kestlim\. Press any key to continue\.$' 0
 for key in a b c; do type_key "$key" '^.*Press any key to continue\.$'; done
 type_key d '^Do you want to go first\? Yes or no\.$'
-# The player's turn begins in silence: the column labels are not told. F1 tells the board,
+# The player's turn is told once, with its keys, not the column labels. F1 tells the board,
 # an arrow and 9 name no column; each brings one line and nothing else.
-tm send-keys -t "$session" y
+type_key y '^Your turn\. Press 1 to 8 to play a column, F1 to hear the board\.$'
 for key in F1 Up 9; do
-  [ "$key" = F1 ] && pattern='^Column 1: empty\. Column 2: empty\. .* Column 8: empty\.$' ||
-    pattern='^Press 1 to 8\.$'
+  [ "$key" = F1 ] && pattern='^The board is empty\.$' || pattern='^Press 1 to 8\.$'
   from=$(lines_told)
   type_key "$key" "$pattern"
   sleep 0.3
@@ -102,12 +101,11 @@ for key in F1 Up 9; do
 done
 pass "the legend, the title pages, the question, F1 and keys that name no column, in words"
 for ((i = 0; i < ${#moves} - 1; i++)); do
-  type_key "${moves:i:1}" '^Computer picks column [1-8]\.$'
+  type_key "${moves:i:1}" '^You play column [1-8]\. Computer picks column [1-8]\.$'
 done
-type_key "${moves: -1}" '^You win! Play again\? Yes or no\.$'
+type_key "${moves: -1}" '^You play column 6\. You win! Play again\? Yes or no\.$'
 [ "$(grep -cE "$legend" "$work/game.out")" -eq 1 ] && head -n 1 "$work/game.out" | grep -qE "$legend" ||
   fail "the legend is not told once, first"
-grep -qx 'You play column 6\.' "$work/game.out" || fail "the player's own move is not told"
 grep -qx 'Row 1: 1 X, 2 X, 3 O, 4 X, 5 X, 6 X, 7 X, 8 O\.' "$work/game.out" ||
   fail "the last bottom row is not told as the game left it"
 grep -qE '[1-8]   [1-8]|[.XO] [.XO] [.XO]|Y O U' "$work/game.out" &&

@@ -68,7 +68,7 @@ printf 'opponent = wild\n' >"$settings"
 # Keys pressed ahead step the replay at once, one wait each, instead of its watchable pace.
 printf '%60s' '' | timeout 60 "$program" --text --mute --replay "$work/games.txt" \
   >"$work/replayed" 2>&1 || fail "the replay exited $?"
-grep -qx 'You win! Play again? Yes or no.' "$work/replayed" || fail "the replay did not play to its end"
+grep -qE '^You play column [1-8]\. You win! Play again\? Yes or no\.$' "$work/replayed" || fail "the replay did not play to its end"
 cmp -s "$statistics" "$work/statistics.before" || fail "a headless run or a replay was counted"
 
 # A kept setting shapes the run; an option wins for its run only; a damaged line is named.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,19 +65,23 @@ struct SpeechDispatcher::Channel {
   std::condition_variable changed;
   bool closing = false;
   bool ended = false;
-  // The steps the thread has made: the connection, then each announcement the service took.
+  // The steps the thread has made: the connection, then each request the service took.
   int steps = 0;
   // Whether the thread is still trying to connect.
   bool connecting() const { return steps == 0 && !ended; }
-  std::optional<std::string> unsent;
+  // Comes before every text in `unsent`: those before it were dropped.
+  bool stopWanted = false;
+  std::deque<std::string> unsent;
   std::optional<Failure> failure;
 
   static void speakUntilClosed(const std::shared_ptr<Channel>& channel);
 
  private:
+  // A text to say, or nothing for a stop.
+  using Request = std::optional<std::string>;
   void stepped();
-  // Waits for a text to send; none once the game is closing and everything is sent.
-  std::optional<std::string> nextText();
+  // Waits for a request to send; none once the game is closing and everything is sent.
+  std::optional<Request> nextRequest();
   void end(std::optional<Failure> why);
 };
 
@@ -94,8 +99,11 @@ void SpeechDispatcher::Channel::speakUntilClosed(const std::shared_ptr<Channel>&
   }
   channel->stepped();
   std::optional<Failure> lost;
-  while (const std::optional<std::string> text = channel->nextText()) {
-    if (spd_cancel(connection) != 0 || spd_say(connection, SPD_TEXT, text->c_str()) < 0) {
+  while (const std::optional<Request> request = channel->nextRequest()) {
+    // Said at the text priority, which the service queues behind this program's earlier texts.
+    const bool taken = *request ? spd_say(connection, SPD_TEXT, (*request)->c_str()) >= 0
+                                : spd_cancel(connection) == 0;
+    if (!taken) {
       lost = Failure{FailedWhile::Playing, "speech-dispatcher stopped taking announcements"};
       break;
     }
@@ -111,16 +119,20 @@ void SpeechDispatcher::Channel::stepped() {
   changed.notify_all();
 }
 
-std::optional<std::string> SpeechDispatcher::Channel::nextText() {
+auto SpeechDispatcher::Channel::nextRequest() -> std::optional<Request> {
   std::unique_lock lock(mutex);
-  changed.wait(lock, [this] { return unsent || closing; });
-  return std::exchange(unsent, std::nullopt);
+  changed.wait(lock, [this] { return stopWanted || !unsent.empty() || closing; });
+  if (std::exchange(stopWanted, false)) return Request{};
+  if (unsent.empty()) return std::nullopt;
+  Request text = std::move(unsent.front());
+  unsent.pop_front();
+  return text;
 }
 
 void SpeechDispatcher::Channel::end(std::optional<Failure> why) {
   const std::lock_guard lock(mutex);
   ended = true;
-  unsent.reset();
+  unsent.clear();
   failure = std::move(why);
   changed.notify_all();
 }
@@ -191,12 +203,20 @@ void SpeechDispatcher::say(const std::string& text) {
   {
     const std::lock_guard lock(channel_->mutex);
     if (!channel_->failure) {
-      channel_->unsent = text;
+      channel_->unsent.push_back(text);
       channel_->changed.notify_all();
       return;
     }
   }
   tellFailure();
+}
+
+void SpeechDispatcher::stopSaying() {
+  const std::lock_guard lock(channel_->mutex);
+  if (channel_->failure) return;
+  channel_->unsent.clear();
+  channel_->stopWanted = true;
+  channel_->changed.notify_all();
 }
 
 void SpeechDispatcher::tellFailure() {

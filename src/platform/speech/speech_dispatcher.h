@@ -28,10 +28,12 @@ class SpeechDispatcher {
   SpeechDispatcher(const SpeechDispatcher&) = delete;
   SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
 
-  // Hands the text over without waiting, replacing one the service has not been sent yet; it
-  // cuts short whatever this program still had being said. Once the service has gone, says so
-  // once on diagnostics and speaks no more.
+  // Hands the text over without waiting, to be said after everything handed over before it, and
+  // whole. Once the service has gone, says so once on diagnostics and speaks no more.
   void say(const std::string& text);
+  // Stops what this program has being said and drops what the service has not been sent yet:
+  // for a key the player typed, which makes it old news.
+  void stopSaying();
 
  private:
   struct Channel;

@@ -8,16 +8,29 @@
 namespace zeltivor::speech {
 
 void SpokenAnnouncer::keyWaitBegins(const Screen& screen) {
-  if (game_->state() == GameState::GameSetup) {
-    // The page before its prompt, which is already waiting to be said.
-    if (const std::string words = titlePageWords(screen); !words.empty()) {
-      phrases_.insert(phrases_.begin(), spokenTitlePage(words));
-    }
+  switch (game_->state()) {
+    case GameState::GameSetup:
+      // The page before its prompt, which is already waiting to be said.
+      if (const std::string words = titlePageWords(screen); !words.empty()) {
+        phrases_.insert(phrases_.begin(), spokenTitlePage(words));
+      }
+      break;
+    case GameState::FirstMoverQuestion:
+      turnToldThisGame_ = false;
+      break;
+    case GameState::HumanTurn:
+      // Later turns follow the computer's move, which says whose turn it is.
+      if (!turnToldThisGame_) phrases_.push_back(spokenYourTurn());
+      turnToldThisGame_ = true;
+      break;
+    default:
+      break;
   }
   announce();
 }
 
 void SpokenAnnouncer::keyTaken(const Key& key) {
+  if (stopSaying_) stopSaying_();
   if (game_->state() != GameState::HumanTurn) return;
   const Board& board = game_->board();
   if (key == extendedKey(ScanCode::F1)) {
@@ -36,10 +49,6 @@ void SpokenAnnouncer::textRowChanged(int row, const Screen& screen) {
   if (row != 1 && row != StatusLineRow) return;
   const auto spoken = spokenRow(row, screen.rowWords(row));
   if (spoken && !spoken->empty()) phrases_.push_back(*spoken);
-}
-
-void SpokenAnnouncer::toneRequested(int /*frequencyHz*/, int /*durationIn32ndTicks*/) {
-  announce();
 }
 
 void SpokenAnnouncer::programEnds(const Screen& /*screen*/) {

@@ -74,19 +74,30 @@ std::string spokenNoColumn() {
   return "Press 1 to 8.";
 }
 
-std::string spokenBoard(const Board& board) {
-  std::string spoken;
-  for (int column = 1; column <= BoardColumns; ++column) {
-    if (column > 1) spoken += ' ';
-    spoken += "Column " + std::to_string(column) + ":";
-    const int height = board.columnHeight(column);
-    if (height == 0) spoken += " empty";
-    for (int row = 1; row <= height; ++row) {
-      spoken += row > 1 ? ", " : " ";
-      spoken += board.cellAt(column, row) == HumanPiece ? "yours" : "computer's";
+std::string spokenYourTurn() {
+  return "Your turn. Press 1 to 8 to play a column, F1 to hear the board.";
+}
+
+std::vector<std::string> rowsHoldingCheckers(const Board& board, CheckerNames names) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= BoardRows; ++row) {
+    std::string cells;
+    for (int column = 1; column <= BoardColumns; ++column) {
+      const char cell = board.cellAt(column, row);
+      if (cell != HumanPiece && cell != ComputerPiece) continue;
+      cells += (cells.empty() ? " " : ", ") + std::to_string(column) + ' ';
+      cells += cell == HumanPiece ? names.human : names.computer;
     }
-    spoken += '.';
+    if (!cells.empty()) rows.push_back("Row " + std::to_string(row) + ":" + cells + ".");
   }
+  return rows;
+}
+
+std::string spokenBoard(const Board& board) {
+  const std::vector<std::string> rows = rowsHoldingCheckers(board, {"yours", "computer's"});
+  if (rows.empty()) return "The board is empty.";
+  std::string spoken;
+  for (const std::string& row : rows) spoken += (spoken.empty() ? "" : " ") + row;
   return spoken;
 }
 

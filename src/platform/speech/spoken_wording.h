@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/board.h"
 
@@ -23,9 +24,22 @@ std::string spokenTitlePage(std::string_view words);
 std::string spokenOwnMove(int column);
 std::string spokenFullColumn(int column);
 std::string spokenNoColumn();
+// Said once a game, when the player's turn first comes.
+std::string spokenYourTurn();
 
-// The board column by column, each from the bottom up: "Column 1: yours, computer's. Column 2:
-// empty. ..."
+// What a side's checkers are called when the board is told.
+struct CheckerNames {
+  std::string_view human;
+  std::string_view computer;
+};
+
+// The rows that hold checkers, from the bottom up, one sentence each that names the columns
+// holding them: "Row 1: 4 X, 5 O." Empty rows are left out, so a board is told as briefly as it
+// is filled.
+std::vector<std::string> rowsHoldingCheckers(const Board& board, CheckerNames names);
+
+// The board for the ear, those rows in words ("Row 1: 4 yours, 5 computer's."), or that it is
+// empty.
 std::string spokenBoard(const Board& board);
 
 }  // namespace zeltivor::speech

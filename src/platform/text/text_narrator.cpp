@@ -4,20 +4,17 @@
 #include <utility>
 
 #include "game/game_view.h"
+#include "platform/speech/spoken_wording.h"
 #include "services/platform.h"
 
 namespace zeltivor::text {
 
 std::string boardLines(const Board& board) {
+  constexpr char Letters[] = {HumanPiece, ComputerPiece};
   std::string lines;
-  for (int row = 1; row <= BoardRows; ++row) {
-    std::string cells;
-    for (int column = 1; column <= BoardColumns; ++column) {
-      const char cell = board.cellAt(column, row);
-      if (cell != HumanPiece && cell != ComputerPiece) continue;
-      cells += (cells.empty() ? " " : ", ") + std::to_string(column) + ' ' + cell;
-    }
-    if (!cells.empty()) lines += "Row " + std::to_string(row) + ":" + cells + ".\n";
+  for (const std::string& row : speech::rowsHoldingCheckers(
+           board, {std::string_view(&Letters[0], 1), std::string_view(&Letters[1], 1)})) {
+    lines += row + '\n';
   }
   return lines;
 }

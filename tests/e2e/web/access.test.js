@@ -155,8 +155,7 @@ for (const browserName of ['chromium', 'firefox']) {
       }
       await waitForKeyWait(page, 6);
       await page.keyboard.press('F1');
-      await waitToSay(page, 'Column 1: empty. Column 2: empty. Column 3: empty. Column 4: empty. ' +
-        'Column 5: empty. Column 6: empty. Column 7: empty. Column 8: empty.');
+      await waitToSay(page, 'The board is empty.');
       await page.keyboard.press('9');
       await waitToSay(page, 'Press 1 to 8.');
       await page.close();

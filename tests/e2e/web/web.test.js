@@ -160,8 +160,9 @@ test('the canvas at every key wait has the colour indices of the headless pictur
 test('the live region says each announcement of --speak in turn, then that the game has ended', () => {
   const expected = spokenAnnouncements(binary, Moves.map((move) => move.script).join(''));
   assert.ok(expected.includes('Zeltivor. A game of skill, by Dorv Kestlim. Press any key to continue.'));
-  assert.ok(expected.includes('Computer picks column 2.'));
-  assert.equal(expected.at(-1), 'Computer wins. Play again? Yes or no.');
+  assert.ok(expected.includes('You play column 1. Computer picks column 2.'));
+  assert.equal(expected.at(-1),
+    'You play column 1. Computer picks column 2. Computer wins. Play again? Yes or no.');
   assert.deepEqual(played.spoken, [...expected, 'The game has ended. Press any key or tap to play again.']);
 });
 

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -69,6 +70,15 @@ class FakeSpeechService {
   std::vector<std::string> messages() {
     const std::lock_guard lock(mutex_);
     return messages_;
+  }
+  // The commands that start or stop speech, in the order they came.
+  std::vector<std::string> speakingCommands() {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> speaking;
+    std::copy_if(
+        commands_.begin(), commands_.end(), std::back_inserter(speaking),
+        [](const std::string& command) { return command == "SPEAK" || command == "CANCEL"; });
+    return speaking;
   }
   // Wait for a command (the first word of a line outside a message) or a number of messages.
   bool waitForCommand(const std::string& command) {
@@ -169,21 +179,39 @@ class FakeSpeechService {
   bool silent_ = false;
 };
 
-TEST(SpeechDispatcherTest, ASlowServiceIsGivenEveryAnnouncementLeftAtTheEnd) {
-  FakeSpeechService service(Behaviour::AnswersLate);
-  std::ostringstream diagnostics;
-  auto speech = SpeechDispatcher::open(diagnostics);
-  ASSERT_NE(speech, nullptr);
-  speech->say("First.");
-  ASSERT_TRUE(service.waitForCommand("CANCEL"));
-  // While the first is on its way: the second is replaced before it is sent, the last is left.
-  speech->say("Second.");
-  speech->say("Last.");
-  // Four answers to come for each (cancel, priority, speak, its text): longer in all than one
-  // step's bound, each step within it.
-  speech->finishSaying();
-  EXPECT_EQ(service.messages(), (std::vector<std::string>{"First.", "Last."}));
-  EXPECT_EQ(diagnostics.str(), "");
+TEST(SpeechDispatcherTest, ASlowServiceIsGivenTheAnnouncementsInOrderAndOnlyAStopCancels) {
+  struct Case {
+    std::string name;
+    bool stopAfterSecond;
+    std::vector<std::string> messages;  // what the service is given
+    std::vector<std::string> speaking;  // its commands that start or stop speech
+  };
+  const std::vector<Case> cases{
+      {"said one after another",
+       false,
+       {"First.", "Second.", "Third."},
+       {"SPEAK", "SPEAK", "SPEAK"}},
+      // The second is dropped before it is sent; the third comes after the stop.
+      {"stopped", true, {"First.", "Third."}, {"SPEAK", "CANCEL", "SPEAK"}},
+  };
+  for (const Case& test : cases) {
+    FakeSpeechService service(Behaviour::AnswersLate);
+    std::ostringstream diagnostics;
+    auto speech = SpeechDispatcher::open(diagnostics);
+    ASSERT_NE(speech, nullptr) << test.name;
+    speech->say("First.");
+    ASSERT_TRUE(service.waitForCommand("SPEAK")) << test.name;
+    // While the first is on its way.
+    speech->say("Second.");
+    if (test.stopAfterSecond) speech->stopSaying();
+    speech->say("Third.");
+    // Three answers to come for each (priority, speak, its text): longer in all than one step's
+    // bound, each step within it.
+    speech->finishSaying();
+    EXPECT_EQ(service.messages(), test.messages) << test.name;
+    EXPECT_EQ(service.speakingCommands(), test.speaking) << test.name;
+    EXPECT_EQ(diagnostics.str(), "") << test.name;
+  }
 }
 
 struct Failing {

@@ -119,15 +119,25 @@ TEST(SpokenWordingTest, ThePlayersKeysAreToldWhatTheyDid) {
   EXPECT_EQ(spokenNoColumn(), "Press 1 to 8.");
 }
 
-TEST(SpokenWordingTest, TheBoardIsToldColumnByColumnBottomUp) {
-  Board board;
-  board.resetBoard();
-  board.placeChecker(1, HumanPiece);
-  board.placeChecker(1, ComputerPiece);
-  board.placeChecker(8, ComputerPiece);
-  EXPECT_EQ(spokenBoard(board),
-            "Column 1: yours, computer's. Column 2: empty. Column 3: empty. Column 4: empty. "
-            "Column 5: empty. Column 6: empty. Column 7: empty. Column 8: computer's.");
+TEST(SpokenWordingTest, TheBoardIsToldByItsRowsThatHoldCheckersOrAsEmpty) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, char>> drops;  // column, piece
+    std::string spoken;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}, "The board is empty."},
+      {"one", {{5, ComputerPiece}}, "Row 1: 5 computer's."},
+      {"a gap between columns, two rows",
+       {{1, HumanPiece}, {1, ComputerPiece}, {8, ComputerPiece}},
+       "Row 1: 1 yours, 8 computer's. Row 2: 1 computer's."},
+  };
+  for (const Case& test : cases) {
+    Board board;
+    board.resetBoard();
+    for (const auto& [column, piece] : test.drops) board.placeChecker(column, piece);
+    EXPECT_EQ(spokenBoard(board), test.spoken) << test.name;
+  }
 }
 
 }  // namespace

@@ -47,13 +47,12 @@ TEST(TextNarratorTest, TellsTheLegendTitlesQuestionsMovesAndTheBoardInWords) {
   std::vector<std::string> expected = TitlePages;
   const std::vector<std::string> game{
       "Do you want to go first? Yes or no.",
-      "Computer picks column 4.",
       "Row 1: 4 O.",
+      "Computer picks column 4. Your turn. Press 1 to 8 to play a column, F1 to hear the board.",
       "Press 1 to 8.",
-      "You play column 4.",
-      "Computer picks column 5.",
       "Row 1: 4 O, 5 O.",
       "Row 2: 4 X.",
+      "You play column 4. Computer picks column 5.",
   };
   expected.insert(expected.end(), game.begin(), game.end());
   EXPECT_EQ(told, expected);
@@ -70,9 +69,7 @@ TEST(TextNarratorTest, KeysThatPlayNoMoveTellNoBoard) {
   const std::vector<Case> cases{
       {"9", {"Press 1 to 8."}},
       {"{UP}", {"Press 1 to 8."}},
-      {"{F1}",
-       {"Column 1: empty. Column 2: empty. Column 3: empty. Column 4: computer's. Column 5: "
-        "empty. Column 6: empty. Column 7: empty. Column 8: empty."}},
+      {"{F1}", {"Row 1: 4 computer's."}},
   };
   for (const Case& key : cases) {
     EXPECT_EQ(after(narrated(opening + key.keys), before), key.told) << key.keys;
@@ -83,22 +80,27 @@ TEST(TextNarratorTest, AFullColumnIsToldAndTheBoardIsNot) {
   // Column 7 fills up, the computer answering in it now and then.
   const std::string filled = "abcdy777877784";
   const auto full = narrated(filled);
-  ASSERT_TRUE(full.back().starts_with("Row 8: 7 ")) << full.back();
+  ASSERT_TRUE(std::any_of(full.begin(), full.end(),
+                          [](const std::string& line) { return line.starts_with("Row 8: 7 "); }));
   EXPECT_EQ(after(narrated(filled + "7"), full.size()),
             std::vector<std::string>{"Column 7 is full."});
 }
 
 TEST(TextNarratorTest, TheBoardComesBeforeTheResultAndTheQuestion) {
   const auto told = narrated("abcdy772117854151226");
-  const auto lastMove = std::find(told.rbegin(), told.rend(), "You play column 6.");
-  ASSERT_NE(lastMove, told.rend());
-  ASSERT_GE(lastMove - told.rbegin(), 2);
-  // Between the winning move and the result, the board alone, with the winning checker.
-  EXPECT_TRUE(std::all_of(told.rbegin() + 1, lastMove,
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), "You play column 6. You win! Play again? Yes or no.");
+  // Between the move before and the winning one with its result, the board alone, with the
+  // winning checker.
+  const auto moveBefore = std::find_if(told.rbegin() + 1, told.rend(), [](const std::string& line) {
+    return line.starts_with("You play ");
+  });
+  ASSERT_NE(moveBefore, told.rend());
+  ASSERT_GE(moveBefore - told.rbegin(), 2);
+  EXPECT_TRUE(std::all_of(told.rbegin() + 1, moveBefore,
                           [](const std::string& line) { return line.starts_with("Row "); }));
   // The four in a row, 4 to 7, with the game's own letter for the player.
-  EXPECT_EQ(*(lastMove - 1), "Row 1: 1 X, 2 X, 3 O, 4 X, 5 X, 6 X, 7 X, 8 O.");
-  EXPECT_EQ(told.back(), "You win! Play again? Yes or no.");
+  EXPECT_EQ(*(moveBefore - 1), "Row 1: 1 X, 2 X, 3 O, 4 X, 5 X, 6 X, 7 X, 8 O.");
 }
 
 TEST(TextNarratorTest, ANewGameTellsItsTitlesAgainButNotTheLegendNorItsEmptyBoard) {

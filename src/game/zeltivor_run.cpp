@@ -16,6 +16,27 @@ ZeltivorRun::ZeltivorRun(Platform& platform, RunWatcher* watcher, KeyFeed* feed,
   machine_.start(game_.handle());
 }
 
+ZeltivorRun::ZeltivorRun(Platform& platform, const GamePosition& position, RunWatcher* watcher)
+    : machine_(platform, builtInWeightLines(), watcher, nullptr),
+      flow_(machine_, position),
+      game_(flow_.run()) {
+  if (watcher != nullptr) watcher->attach(*this);
+  machine_.start(game_.handle());
+}
+
+std::optional<GamePosition> ZeltivorRun::position() const {
+  std::optional<GamePosition> position = flow_.lastKeyWait();
+  if (position && machine_.idleInKeyWait() && !end_) {
+    position->waitBegun = true;
+    position->now = machine_.now();
+  }
+  return position;
+}
+
+std::size_t ZeltivorRun::keysWaitingAtPosition() const {
+  return machine_.idleInKeyWait() ? 0 : flow_.keysWaitingAtLastKeyWait();
+}
+
 RunWait ZeltivorRun::advance(Cycles to, KeyQueue typed) {
   if (end_) return RunWait{.over = true, .forKey = false, .deadline = std::nullopt};
   return noted(machine_.advance(to, std::move(typed)));

@@ -5,6 +5,7 @@
 
 #include "game/game_flow.h"
 #include "game/game_options.h"
+#include "game/game_position.h"
 #include "game/game_view.h"
 #include "game/run_watcher.h"
 #include "services/key_feed.h"
@@ -35,6 +36,9 @@ class ZeltivorRun final : public GameView {
   // whenever none typed is waiting, and may set where the random sequence starts.
   explicit ZeltivorRun(Platform& platform, RunWatcher* watcher = nullptr, KeyFeed* feed = nullptr,
                        GameOptions options = {});
+  // A run that picks up at the key wait of another run's position and goes on exactly as that
+  // run did from there.
+  ZeltivorRun(Platform& platform, const GamePosition& position, RunWatcher* watcher = nullptr);
 
   // Moves the run on to `to` on its timeline, the keys typed arriving there, and returns what
   // it then waits for. Pictures and tones reach the platform on the way. What the game throws
@@ -49,6 +53,11 @@ class ZeltivorRun final : public GameView {
   std::optional<RunEnd> end() const { return end_; }
   Cycles now() const { return machine_.now(); }
   const Screen& screen() const { return machine_.screen(); }
+  // Where the game stands at its last key wait with no key: as that wait began, at a title
+  // page's last flicker, or now while it waits with nothing to do. Empty before the first.
+  std::optional<GamePosition> position() const;
+  // The keys typed and not taken at that position, which the game takes first from there.
+  std::size_t keysWaitingAtPosition() const;
 
   GameState state() const override { return flow_.state(); }
   const Board& board() const override { return flow_.variables().board; }

@@ -11,15 +11,25 @@ constexpr float FrequencyStep = 10.0f;
 constexpr int FallStep = 4;
 constexpr double FrameToneTicks = 0.1;
 
+const ImageStore& imageOfCell(const Board& board, const CheckerImages& images, int column,
+                              int row) {
+  return board.cellAt(column, row) == HumanPiece ? images.humanChecker : images.computerChecker;
+}
+
 }  // namespace
+
+void drawRestingChecker(Screen& screen, const Board& board, const CheckerImages& images, int column,
+                        int row) {
+  screen.xorImage(dropColumnX(column), dropRowLimit(row) + 1,
+                  imageOfCell(board, images, column, row));
+}
 
 Task<> animateDrop(Machine& machine, const Board& board, const CheckerImages& images, int column,
                    int row) {
   Screen& screen = machine.screen();
   const int x = dropColumnX(column);
   const int limit = dropRowLimit(row);
-  const ImageStore& image =
-      board.cellAt(column, row) == HumanPiece ? images.humanChecker : images.computerChecker;
+  const ImageStore& image = imageOfCell(board, images, column, row);
   float frequency = StartFrequency;
   // No delay of its own: each frame lasts as long as the tone before it, so the checker stays
   // visible while that tone runs out.
@@ -29,7 +39,7 @@ Task<> animateDrop(Machine& machine, const Board& board, const CheckerImages& im
     co_await machine.playTone(roundToInt(frequency), FrameToneTicks);
     screen.xorImage(x, y, image);
   }
-  screen.xorImage(x, limit + 1, image);
+  drawRestingChecker(screen, board, images, column, row);
 }
 
 }  // namespace zeltivor

@@ -43,15 +43,14 @@ void writePage(Screen& screen, std::string_view pageText, int& letterIndex) {
   }
 }
 
-}  // namespace
-
-Task<> showTitlePage(Machine& machine, std::string_view pageText, int& letterIndex) {
+// The wait of a drawn page: it ends with a key; till then the palettes flicker.
+Task<> titlePageWait(Machine& machine, int page, int& letterIndex, const TitleWaitNoter& noteWait,
+                     bool waitBegun) {
   Screen& screen = machine.screen();
-  writePage(screen, pageText, letterIndex);
-  screen.clearStatusLine();
-  screen.moveCursor(StatusLineRow, 9);
-  screen.printText("HIT ANY KEY TO CONTINUE");
-  machine.beginKeyWait();
+  if (!waitBegun) {
+    noteWait(page, false);
+    machine.beginKeyWait();
+  }
   for (;;) {
     const Key key = co_await machine.pollKey();
     if (!key.empty()) {
@@ -62,7 +61,22 @@ Task<> showTitlePage(Machine& machine, std::string_view pageText, int& letterInd
     co_await machine.pauseUnlessKey(OtherPaletteShown);
     screen.selectPalette(0);
     co_await machine.pauseUnlessKey(GamePaletteShown);
+    noteWait(page, true);
   }
+}
+
+}  // namespace
+
+void drawTitlePage(Screen& screen, std::string_view pageText, int& letterIndex) {
+  writePage(screen, pageText, letterIndex);
+  screen.clearStatusLine();
+  screen.moveCursor(StatusLineRow, 9);
+  screen.printText("HIT ANY KEY TO CONTINUE");
+}
+
+Task<> showTitlePage(Machine& machine, int page, int& letterIndex, const TitleWaitNoter& noteWait) {
+  drawTitlePage(machine.screen(), TitlePageTexts[page], letterIndex);
+  co_await titlePageWait(machine, page, letterIndex, noteWait, false);
 }
 
 std::string titlePageWords(const Screen& screen) {
@@ -80,9 +94,14 @@ std::string titlePageWords(const Screen& screen) {
   return words;
 }
 
-Task<> showTitlePages(Machine& machine, int& letterIndex) {
-  for (const std::string_view pageText : TitlePageTexts) {
-    co_await showTitlePage(machine, pageText, letterIndex);
+Task<> showTitlePages(Machine& machine, int& letterIndex, const TitleWaitNoter& noteWait,
+                      TitleStart start) {
+  for (int page = start.page; page < static_cast<int>(TitlePageTexts.size()); ++page) {
+    if (page == start.page && start.drawn) {
+      co_await titlePageWait(machine, page, letterIndex, noteWait, start.waitBegun);
+    } else {
+      co_await showTitlePage(machine, page, letterIndex, noteWait);
+    }
   }
 }
 

@@ -42,8 +42,8 @@ void Machine::beginKeyWait() {
   observer_.keyWaitBegins(screen_);
 }
 
-Task<Key> Machine::waitForKey() {
-  beginKeyWait();
+Task<Key> Machine::waitForKey(bool waitBegun) {
+  if (!waitBegun) beginKeyWait();
   for (;;) {
     Key key = co_await pollKey();
     if (!key.empty()) co_return key;
@@ -58,9 +58,10 @@ Machine::Wait Machine::playTone(int frequencyHz, double durationTicks) {
   observer_.toneRequested(frequencyHz, durationIn32nds);
   // A tone asked for while the one before still sounds follows it exactly; after silence it is
   // a new sound from now.
-  const Tone tone{std::max(now_, toneEnd_), frequencyHz, durationIn32nds * CyclesPer32ndTick};
+  const Tone tone{std::max(now_, lastTone_.end()), frequencyHz,
+                  durationIn32nds * CyclesPer32ndTick};
   platform_.startTone(tone);
-  toneEnd_ = tone.end();
+  lastTone_ = tone;
   return waitUntil(tone.start);
 }
 
@@ -78,7 +79,7 @@ Machine::Wait Machine::waitUntil(Cycles deadline) {
 void Machine::restartDevices() {
   data_.restore();
   platform_.stopTones(now_);
-  toneEnd_ = now_;
+  lastTone_ = Tone{now_, 0, 0};
 }
 
 void Machine::exitProgram() {
@@ -89,6 +90,18 @@ void Machine::exitProgram() {
 void Machine::start(coroutines::coroutine_handle<> game) {
   game_ = game;
   suspended_ = Suspended::Start;
+}
+
+void Machine::resumeAt(Cycles now, const Tone& lastTone, bool keyWaitBegun) {
+  now_ = now;
+  lastTone_ = lastTone;
+  inKeyWait_ = keyWaitBegun;
+  if (lastTone.end() > now) platform_.startTone(lastTone);
+}
+
+void Machine::showScreen(const Screen& drawn) {
+  screen_ = drawn;
+  screen_.setRowObserver([this](int row) { observer_.textRowChanged(row, screen_); });
 }
 
 RunWait Machine::advance(Cycles to, KeyQueue typed) {

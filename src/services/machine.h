@@ -86,8 +86,8 @@ class Machine {
   KeyPoll pollKey() { return KeyPoll(*this); }
   // Marks the start of a wait for a key and lets the picture be seen as it stands.
   void beginKeyWait();
-  // A whole key wait: polls until a key comes.
-  Task<Key> waitForKey();
+  // A whole key wait: polls until a key comes. A wait that has begun already goes on polling.
+  Task<Key> waitForKey(bool waitBegun = false);
   // Hands the tone to the speaker at once, placed at the end of the previous tone, then waits
   // for that end and goes on while the new tone sounds. The duration is in clock ticks,
   // counted in 1/32 ticks.
@@ -103,6 +103,15 @@ class Machine {
 
   // For the run that holds the game: the game starts at the first step.
   void start(coroutines::coroutine_handle<> game);
+  // For a run that picks up at a key wait of another: the machine stands at `now`, the last
+  // tone (handed to the platform again if it still sounds) and, if the wait had begun, in it.
+  void resumeAt(Cycles now, const Tone& lastTone, bool keyWaitBegun);
+  // The picture and text of another screen, drawn without reporting its rows.
+  void showScreen(const Screen& drawn);
+  // The tone asked for last, which may still sound; empty at the speaker's last stop.
+  const Tone& lastTone() const { return lastTone_; }
+  // The game waits for a key and has none: its wait has begun and it is suspended in it.
+  bool idleInKeyWait() const { return suspended_ == Suspended::Key && keys_.empty(); }
   // Moves the run on to `to` on its timeline: first the game goes on as far as it can by then,
   // then the keys typed arrive at `to`, and it goes on again. Returns what it then waits for.
   RunWait advance(Cycles to, KeyQueue typed);
@@ -136,7 +145,7 @@ class Machine {
   RandomGenerator random_;
   DataReader data_;
   Cycles now_ = 0;
-  Cycles toneEnd_ = 0;
+  Tone lastTone_;
   bool inputEnded_ = false;
   bool inKeyWait_ = false;
   coroutines::coroutine_handle<> game_;

@@ -23,6 +23,7 @@ struct Tone {
   int frequencyHz = 0;
   Cycles duration = 0;
   Cycles end() const { return start + duration; }
+  friend bool operator==(const Tone&, const Tone&) = default;
 };
 
 }  // namespace zeltivor

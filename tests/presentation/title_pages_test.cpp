@@ -37,8 +37,8 @@ class TitlePagesTest : public ::testing::Test {
   }
 
   // Shows one page until its key, which arrives at the given time.
-  void showPage(std::string_view page, Cycles keyAt) {
-    Task<> task = showTitlePage(machine, page, letterIndex);
+  void showPage(int page, Cycles keyAt) {
+    Task<> task = showTitlePage(machine, page, letterIndex, ignoreWaits);
     ASSERT_TRUE(runOnVirtualTime(machine, task, {{keyAt, "k"}}));
   }
 
@@ -47,10 +47,11 @@ class TitlePagesTest : public ::testing::Test {
   CheckerImages images;
   Picture emptyBoard;
   int letterIndex = 0;
+  TitleWaitNoter ignoreWaits = [](int, bool) {};
 };
 
 TEST_F(TitlePagesTest, APageIsWrittenIntoTheHolesAndAsksForAKey) {
-  showPage(TitlePageTexts[0], 0);
+  showPage(0, 0);
   EXPECT_EQ(gridText(), std::string(TitlePageTexts[0]) + " ");
   EXPECT_EQ(machine.screen().rowText(2), "     Z   E   L   T   I   V   O   R");
   EXPECT_EQ(machine.screen().rowText(23), "     K   E   S   T   L   I   M");
@@ -62,7 +63,7 @@ TEST_F(TitlePagesTest, KeysTypedAheadEndThePagesOneByOneWithoutFlicker) {
   std::size_t takenByThePages = 0;
   Key left;
   auto body = [&]() -> Task<> {
-    co_await showTitlePages(machine, letterIndex);
+    co_await showTitlePages(machine, letterIndex, ignoreWaits);
     takenByThePages = platform.taken.size();
     left = co_await machine.pollKey();
   };
@@ -78,7 +79,7 @@ TEST_F(TitlePagesTest, KeysTypedAheadEndThePagesOneByOneWithoutFlicker) {
 }
 
 TEST_F(TitlePagesTest, EveryPageIsWrittenWholeBeforeItsKeyIsRead) {
-  Task<> task = showTitlePages(machine, letterIndex);
+  Task<> task = showTitlePages(machine, letterIndex, ignoreWaits);
   EXPECT_FALSE(runOnVirtualTime(machine, task, typedAhead({"a", "b"})))
       << "with no key for page 3 the run ends at its wait";
   EXPECT_EQ(gridText(), std::string(TitlePageTexts[2]) + " ");
@@ -86,7 +87,7 @@ TEST_F(TitlePagesTest, EveryPageIsWrittenWholeBeforeItsKeyIsRead) {
 }
 
 TEST_F(TitlePagesTest, TheBottomRightHoleIsNeverWritten) {
-  for (const std::string_view page : TitlePageTexts) {
+  for (int page = 0; page < static_cast<int>(TitlePageTexts.size()); ++page) {
     showPage(page, machine.now());
     EXPECT_EQ(machine.screen().characterAt(23, 34), ' ');
     for (int y = 176; y < 184; ++y) {
@@ -98,7 +99,7 @@ TEST_F(TitlePagesTest, TheBottomRightHoleIsNeverWritten) {
 }
 
 TEST_F(TitlePagesTest, WrittenCellsBlankRingPixelsOnlyInTheBottomGridRow) {
-  Task<> task = showTitlePages(machine, letterIndex);
+  Task<> task = showTitlePages(machine, letterIndex, ignoreWaits);
   ASSERT_TRUE(runOnVirtualTime(machine, task, typedAhead({"1", "2", "3", "4"})));
   int blanked = 0;
   for (int y = 0; y < 192; ++y) {
@@ -115,7 +116,7 @@ TEST_F(TitlePagesTest, WrittenCellsBlankRingPixelsOnlyInTheBottomGridRow) {
 
 TEST_F(TitlePagesTest, WhileWaitingThePalettesFlickerAtMostThreeTimesASecond) {
   const Cycles keyAt = 5 * TimerHz;
-  showPage(TitlePageTexts[1], keyAt);
+  showPage(1, keyAt);
   int flashes = 0;
   for (std::size_t i = 1; i < platform.presentedPalettes.size(); ++i) {
     if (platform.presentedPalettes[i] == 1 && platform.presentedPalettes[i - 1] == 0) ++flashes;
@@ -128,7 +129,7 @@ TEST_F(TitlePagesTest, WhileWaitingThePalettesFlickerAtMostThreeTimesASecond) {
 
 TEST_F(TitlePagesTest, TheGamesPaletteStandsAndTheOtherOneOnlyFlashes) {
   const Cycles keyAt = 3 * TimerHz;
-  showPage(TitlePageTexts[0], keyAt);
+  showPage(0, keyAt);
   const Cycles refresh = TimerHz / 60;
   Cycles otherPaletteTime = 0;
   for (std::size_t i = 0; i + 1 < platform.presentedPalettes.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "services/little_endian.h"
+
 namespace zeltivor::libretro {
 
 namespace {
@@ -27,35 +29,8 @@ constexpr std::size_t ChecksumSize = 4;
 constexpr std::uint64_t PointerHeldFlag = 1;
 constexpr std::uint64_t MarkShownFlag = 2;
 
-class Writer {
- public:
-  explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
-  void put(std::uint64_t value, std::size_t bytes) {
-    for (std::size_t index = 0; index < bytes; ++index) {
-      out_[at_++] = static_cast<std::uint8_t>(value >> (8 * index));
-    }
-  }
-
- private:
-  std::span<std::uint8_t> out_;
-  std::size_t at_ = 0;
-};
-
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::uint64_t take(std::size_t bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t index = 0; index < bytes; ++index) {
-      value |= std::uint64_t{bytes_[at_++]} << (8 * index);
-    }
-    return value;
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
-};
+using Writer = LittleEndianWriter;
+using Reader = LittleEndianReader;
 
 std::uint32_t checksumOf(std::span<const std::uint8_t> bytes) {
   return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));

@@ -286,13 +286,15 @@ type_keys 5
 wait_for_picture "$work/second-move.png" 120 "the game after ${move_keys}5, after loading the state"
 
 step "a state saved in the middle of a drop continues identically"
-# RetroArch 1.14 saves and loads no state while paused. The key is typed while it is paused, and
-# the state saved a few frames after it runs on, with the checker in the air; loaded, it is
-# paused a few frames later.
+# RetroArch 1.14 saves and loads no state while paused. The key is pressed while it is paused
+# and held until the state is saved a few frames after it runs on, with the checker in the air
+# (the core polls the keyboard at each frame, and sees no key typed and let go between two);
+# loaded, it is paused a few frames later.
 send_command STATE_SLOT_PLUS PAUSE_TOGGLE || fail "cannot send STATE_SLOT_PLUS PAUSE_TOGGLE"
 wait_for 120 status_is PAUSED || fail "RetroArch did not answer GET_STATUS with PAUSED in 120 s"
-xdotool key 6 || fail "xdotool could not type 6"
+xdotool keydown 6 || fail "xdotool could not press 6"
 state_command Saving PAUSE_TOGGLE SAVE_STATE
+xdotool keyup 6 || fail "xdotool could not let go of 6"
 wait_for_picture "$work/third-move.png" 120 "the game after ${move_keys}56, before loading the state" \
   same_picture_with_answers
 state_command Loading LOAD_STATE PAUSE_TOGGLE

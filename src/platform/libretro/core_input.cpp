@@ -53,6 +53,38 @@ std::optional<char> unshiftedCharacter(unsigned keycode) {
   return std::nullopt;
 }
 
+// What a key types on a US keyboard, with Shift held or not; none for a key of no character.
+std::uint32_t usCharacter(unsigned keycode, bool shift) {
+  if (keycode >= RETROK_a && keycode <= RETROK_z) {
+    return shift ? keycode - RETROK_a + 'A' : keycode;
+  }
+  if (keycode >= RETROK_0 && keycode <= RETROK_9) {
+    return shift ? static_cast<unsigned char>(")!@#$%^&*("[keycode - RETROK_0]) : keycode;
+  }
+  if (keycode == RETROK_MINUS) return shift ? '_' : '-';
+  if (keycode == RETROK_EQUALS) return shift ? '+' : '=';
+  if (keycode == RETROK_SPACE || keycode == RETROK_RETURN || keycode == RETROK_ESCAPE ||
+      keycode == RETROK_BACKSPACE || keycode == RETROK_TAB || keycode == RETROK_DELETE) {
+    return keycode;
+  }
+  return 0;
+}
+
+constexpr std::array<unsigned, PolledKeyCount> PolledKeyCodes = [] {
+  std::array<unsigned, PolledKeyCount> codes{};
+  std::size_t at = 0;
+  for (unsigned code = RETROK_a; code <= RETROK_z; ++code) codes[at++] = code;
+  for (unsigned code = RETROK_0; code <= RETROK_9; ++code) codes[at++] = code;
+  for (unsigned code = RETROK_F1; code <= RETROK_F10; ++code) codes[at++] = code;
+  for (const auto& [code, scanCode] : ScanCodesByKeyCode) codes[at++] = code;
+  for (const unsigned code : {RETROK_SPACE, RETROK_MINUS, RETROK_EQUALS, RETROK_RETURN,
+                              RETROK_KP_ENTER, RETROK_ESCAPE, RETROK_BACKSPACE, RETROK_TAB}) {
+    codes[at++] = code;
+  }
+  // A count that does not match the keys listed fails the build.
+  return at == PolledKeyCount ? codes : throw "the polled keys do not fill their list";
+}();
+
 constexpr int PointerRange = 0x7fff;
 
 // Where across `size` pixels the pointer's -0x7fff to 0x7fff falls.
@@ -95,6 +127,24 @@ std::optional<Key> keyForKeyboardEvent(bool down, unsigned keycode, std::uint32_
   return ordinaryKey(*typed);
 }
 
+const std::array<unsigned, PolledKeyCount>& polledKeyCodes() {
+  return PolledKeyCodes;
+}
+
+std::vector<Key> Controls::keyboardKeysFor(const PolledControls& polled) const {
+  std::vector<Key> keys;
+  const std::uint64_t pressed = polled.keys & ~state_.heldKeys;
+  const bool shift = (polled.modifiers & RETROKMOD_SHIFT) != 0;
+  for (std::size_t index = 0; index < PolledKeyCount; ++index) {
+    if ((pressed >> index & 1) == 0) continue;
+    const unsigned code = PolledKeyCodes[index];
+    if (auto key = keyForKeyboardEvent(true, code, usCharacter(code, shift), polled.modifiers)) {
+      keys.push_back(std::move(*key));
+    }
+  }
+  return keys;
+}
+
 bool Controls::pressed(const PolledControls& polled, unsigned button) const {
   const auto bit = static_cast<std::uint16_t>(1u << button);
   return (polled.buttons & bit) != 0 && (state_.heldButtons & bit) == 0;
@@ -106,7 +156,8 @@ std::optional<int> Controls::shownMark() const {
 }
 
 std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game) {
-  std::vector<Key> keys;
+  std::vector<Key> keys = keyboardKeysFor(polled);
+  if (!keys.empty()) keyboardTyped();
   int& marked = state_.markedColumn;
   const bool left = pressed(polled, RETRO_DEVICE_ID_JOYPAD_LEFT);
   const bool right = pressed(polled, RETRO_DEVICE_ID_JOYPAD_RIGHT);
@@ -122,6 +173,7 @@ std::vector<Key> Controls::keysFor(const PolledControls& polled, GameState game)
   if (polled.pointerPressed && !state_.pointerHeld) {
     if (auto key = keyForPointer(polled, game)) keys.push_back(std::move(*key));
   }
+  state_.heldKeys = polled.keys;
   state_.heldButtons = polled.buttons;
   state_.pointerHeld = polled.pointerPressed;
   return keys;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,15 +18,25 @@ namespace zeltivor::libretro {
 std::optional<Key> keyForKeyboardEvent(bool down, unsigned keycode, std::uint32_t character,
                                        std::uint16_t modifiers);
 
-// The pad and the pointer as polled at one frame.
+// The keyboard's keys the core polls: every one that types a key the game takes. They are read
+// as held or not each frame, which is what netplay carries to both peers.
+inline constexpr std::size_t PolledKeyCount = 64;
+const std::array<unsigned, PolledKeyCount>& polledKeyCodes();
+
+// The keyboard, the pad and the pointer as polled at one frame.
 struct PolledControls {
   std::uint16_t buttons = 0;  // bit n: RetroPad button id n held
   bool pointerPressed = false;
-  int pointerX = 0;  // -0x7fff (left edge of the picture) to 0x7fff (right edge)
-  int pointerY = 0;  // -0x7fff (top edge) to 0x7fff (bottom edge)
+  int pointerX = 0;             // -0x7fff (left edge of the picture) to 0x7fff (right edge)
+  int pointerY = 0;             // -0x7fff (top edge) to 0x7fff (bottom edge)
+  std::uint64_t keys = 0;       // bit n: the key polledKeyCodes()[n] held
+  std::uint16_t modifiers = 0;  // RETROKMOD_ bits of the Shift, Ctrl, Alt and Meta keys held
 };
 
-// The keys the pad and the pointer type: each press types once, however long it is held. The
+// The keys the keyboard, the pad and the pointer type: each press types once, however long it is
+// held; presses of one frame type in the order of polledKeyCodes(), the keyboard's first. A
+// keyboard key types what the keyboard callback would for it on a US layout, Shift giving
+// capitals and the shifted characters of the digits, '-' and '='. The
 // pad's left and right mark a column, A drops into it at the player's turn and answers yes to
 // the questions (and turns the title pages), B answers no, Start is Enter; a press of the
 // pointer types what a click in the window would: the column under it, a yes or a no of the
@@ -44,6 +56,7 @@ class Controls {
 
  private:
   bool pressed(const PolledControls& polled, unsigned button) const;
+  std::vector<Key> keyboardKeysFor(const PolledControls& polled) const;
 
   ControlsState state_;
 };

@@ -16,11 +16,12 @@ namespace {
 
 // Little-endian throughout, so that a state moves between machines (netplay).
 constexpr std::array<std::uint8_t, 4> Magic{'Z', 'L', 'T', 'V'};
-// Version 2 holds the game's options; a state of version 1 is refused rather than guessed at.
-constexpr std::uint8_t Version = 2;
+// Version 2 holds the game's options, version 3 the keyboard's keys held; a state of an earlier
+// version is refused rather than guessed at.
+constexpr std::uint8_t Version = 3;
 // magic, version, opponent, marked checkers, marked column, control flags, held buttons (2),
-// frames (8), key count (4)
-constexpr std::size_t HeaderSize = 4 + 1 + 1 + 1 + 1 + 1 + 2 + 8 + 4;
+// frames (8), key count (4), held keyboard keys (8)
+constexpr std::size_t HeaderSize = 4 + 1 + 1 + 1 + 1 + 1 + 2 + 8 + 4 + 8;
 constexpr std::size_t VersionEnd = 4 + 1;
 constexpr std::size_t KeyEntrySize = 4 + 2;  // frame, key
 constexpr std::size_t ChecksumSize = 4;
@@ -75,6 +76,7 @@ void writeState(const CoreState& state, std::span<std::uint8_t> out) {
   writer.put(state.controls.heldButtons, 2);
   writer.put(state.frames, 8);
   writer.put(state.keys.size(), 4);
+  writer.put(state.controls.heldKeys, 8);
   for (const FrameKey& typed : state.keys) {
     writer.put(typed.frame, 4);
     for (const std::uint8_t byte : keyBytes(typed.key)) writer.put(byte, 1);
@@ -109,6 +111,7 @@ std::variant<CoreState, std::string> readState(std::span<const std::uint8_t> byt
   state.controls.heldButtons = static_cast<std::uint16_t>(reader.take(2));
   state.frames = reader.take(8);
   const std::uint64_t keyCount = reader.take(4);
+  state.controls.heldKeys = reader.take(8);
   if (state.controls.markedColumn < 1 || state.controls.markedColumn > 8 ||
       (controlFlags & ~(PointerHeldFlag | MarkShownFlag)) != 0) {
     return refused("its controls are out of range");

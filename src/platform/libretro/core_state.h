@@ -12,13 +12,14 @@
 
 namespace zeltivor::libretro {
 
-// What the pad and the pointer held at the end of the last frame, and the column the pad has
-// marked: a press is told from a hold by them, so they are part of a saved run.
+// What the keyboard, the pad and the pointer held at the end of the last frame, and the column
+// the pad has marked: a press is told from a hold by them, so they are part of a saved run.
 struct ControlsState {
   std::uint16_t heldButtons = 0;  // bit n: RetroPad button id n
   bool pointerHeld = false;
   int markedColumn = 4;
-  bool markShown = false;  // the pad marked the column, and no key was typed since
+  bool markShown = false;      // the pad marked the column, and no key was typed since
+  std::uint64_t heldKeys = 0;  // bit n: the n-th key the core polls on the keyboard
   friend bool operator==(const ControlsState&, const ControlsState&) = default;
 };
 

@@ -64,13 +64,15 @@ enum retro_log_level {
   RETRO_LOG_DUMMY = 0x7fffffff
 };
 
-// Key codes of the keyboard callback (those this core reads) and its modifier bits.
+// Key codes of the keyboard (those this core reads), polled or in its callback, and the
+// callback's modifier bits.
 enum retro_key {
   RETROK_UNKNOWN = 0,
   RETROK_BACKSPACE = 8,
   RETROK_TAB = 9,
   RETROK_RETURN = 13,
   RETROK_ESCAPE = 27,
+  RETROK_SPACE = 32,
   RETROK_MINUS = 45,
   RETROK_0 = 48,
   RETROK_9 = 57,
@@ -90,6 +92,16 @@ enum retro_key {
   RETROK_PAGEDOWN = 281,
   RETROK_F1 = 282,
   RETROK_F10 = 291,
+  RETROK_RSHIFT = 303,
+  RETROK_LSHIFT = 304,
+  RETROK_RCTRL = 305,
+  RETROK_LCTRL = 306,
+  RETROK_RALT = 307,
+  RETROK_LALT = 308,
+  RETROK_RMETA = 309,
+  RETROK_LMETA = 310,
+  RETROK_LSUPER = 311,
+  RETROK_RSUPER = 312,
   RETROK_DUMMY = 0x7fffffff
 };
 

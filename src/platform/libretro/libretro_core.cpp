@@ -29,7 +29,6 @@ struct Frontend {
 Frontend frontend;
 std::unique_ptr<CoreRun> core;
 CoreOptions options;
-std::vector<zeltivor::Key> typedKeys;  // by the keyboard callback since the last frame
 bool shutdownAsked = false;
 bool unsaveableTold = false;
 
@@ -53,18 +52,33 @@ CoreOptions chosenOptions() {
   return zeltivor::libretro::chosenOptions(optionValue);
 }
 
-void onKey(bool down, unsigned keycode, std::uint32_t character, std::uint16_t modifiers) {
-  if (auto key = zeltivor::libretro::keyForKeyboardEvent(down, keycode, character, modifiers)) {
-    typedKeys.push_back(std::move(*key));
-  }
-}
-
 bool heldOn(unsigned device, unsigned id) {
   return frontend.input != nullptr && frontend.input(0, device, 0, id) != 0;
 }
 
+// The keyboard is polled like the pad rather than taken from the keyboard callback: netplay
+// carries polled input to both peers, and no callback's key.
+std::uint16_t heldModifiers() {
+  std::uint16_t modifiers = 0;
+  const auto either = [](unsigned left, unsigned right) {
+    return heldOn(RETRO_DEVICE_KEYBOARD, left) || heldOn(RETRO_DEVICE_KEYBOARD, right);
+  };
+  if (either(RETROK_LSHIFT, RETROK_RSHIFT)) modifiers |= RETROKMOD_SHIFT;
+  if (either(RETROK_LCTRL, RETROK_RCTRL)) modifiers |= RETROKMOD_CTRL;
+  if (either(RETROK_LALT, RETROK_RALT)) modifiers |= RETROKMOD_ALT;
+  if (either(RETROK_LMETA, RETROK_RMETA) || either(RETROK_LSUPER, RETROK_RSUPER)) {
+    modifiers |= RETROKMOD_META;
+  }
+  return modifiers;
+}
+
 zeltivor::libretro::PolledControls polledControls() {
   zeltivor::libretro::PolledControls polled;
+  const auto& keyCodes = zeltivor::libretro::polledKeyCodes();
+  for (std::size_t index = 0; index < keyCodes.size(); ++index) {
+    if (heldOn(RETRO_DEVICE_KEYBOARD, keyCodes[index])) polled.keys |= std::uint64_t{1} << index;
+  }
+  polled.modifiers = heldModifiers();
   for (const unsigned button :
        {RETRO_DEVICE_ID_JOYPAD_B, RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_LEFT,
         RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_A}) {
@@ -85,7 +99,7 @@ void stepFrame() {
     core->setOptions(options);
   }
   if (frontend.poll != nullptr) frontend.poll();
-  core->runFrame(std::exchange(typedKeys, {}), polledControls());
+  core->runFrame({}, polledControls());
   if (frontend.video != nullptr) {
     frontend.video(core->pixels().data(), zeltivor::ScreenWidth, zeltivor::ScreenHeight,
                    zeltivor::ScreenWidth * sizeof(std::uint32_t));
@@ -102,7 +116,6 @@ void stepFrame() {
 void startRun() {
   options = chosenOptions();
   core = std::make_unique<CoreRun>(options);
-  typedKeys.clear();
   shutdownAsked = false;
   unsaveableTold = false;
 }
@@ -132,8 +145,6 @@ void retro_set_environment(retro_environment_t environment) {
       {0, 0, 0, 0, nullptr},
   };
   ask(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
-  retro_keyboard_callback keyboard{onKey};
-  ask(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
   askForPixelFormat();
   retro_log_callback log{nullptr};
   if (ask(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log)) frontend.log = log.log;
@@ -156,7 +167,6 @@ void retro_set_input_state(retro_input_state_t input) {
 void retro_init(void) {}
 void retro_deinit(void) {
   core.reset();
-  typedKeys.clear();
 }
 
 unsigned retro_api_version(void) {

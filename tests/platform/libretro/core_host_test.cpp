@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,7 +36,6 @@ struct Host {
   std::vector<unsigned> commands;
   bool noGame = false;
   int pixelFormat = -1;
-  retro_keyboard_event_t keyboard = nullptr;
   std::vector<std::string> descriptions;
   std::map<std::string, std::string> variables;
   std::map<std::string, std::string> chosen;
@@ -48,6 +48,8 @@ struct Host {
   std::vector<std::int16_t> heard;  // the left channel of every sample handed over
   std::string problems;             // what broke the API's promises
 
+  std::set<unsigned> heldKeys;   // keyboard keys held until released
+  std::set<unsigned> typedKeys;  // keyboard keys held for the next frame alone
   std::uint16_t buttons = 0;
   bool pointerPressed = false;
   int pointerX = 0;
@@ -64,9 +66,6 @@ bool environment(unsigned command, void* data) {
       return true;
     case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
       host.pixelFormat = *static_cast<const retro_pixel_format*>(data);
-      return true;
-    case RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK:
-      host.keyboard = static_cast<const retro_keyboard_callback*>(data)->callback;
       return true;
     case RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS:
       for (auto* descriptor = static_cast<const retro_input_descriptor*>(data);
@@ -127,6 +126,9 @@ void poll() {}
 
 std::int16_t inputState(unsigned port, unsigned device, unsigned /*index*/, unsigned id) {
   if (port != 0) return 0;
+  if (device == RETRO_DEVICE_KEYBOARD) {
+    return host.heldKeys.contains(id) || host.typedKeys.contains(id) ? 1 : 0;
+  }
   if (device == RETRO_DEVICE_JOYPAD) return (host.buttons >> id) & 1;
   if (device == RETRO_DEVICE_POINTER && id == RETRO_DEVICE_ID_POINTER_PRESSED) {
     return host.pointerPressed ? 1 : 0;
@@ -190,16 +192,16 @@ class CoreHost : public ::testing::Test {
 
   bool load() { return load_(nullptr); }
   void run(int frames = 1) {
-    for (int frame = 0; frame < frames; ++frame) run_();
+    for (int frame = 0; frame < frames; ++frame) {
+      run_();
+      host.typedKeys.clear();
+    }
   }
-  // A key typed on the keyboard: its press, with the character it types, and its release.
-  void type(unsigned keycode, std::uint32_t character, std::uint16_t modifiers = 0) {
-    ASSERT_NE(host.keyboard, nullptr);
-    host.keyboard(true, keycode, character, modifiers);
-    host.keyboard(false, keycode, 0, modifiers);
-  }
+  // A key typed on the keyboard: held for the next frame, with Shift for a capital.
   void type(char character) {
-    type(static_cast<unsigned char>(character), static_cast<unsigned char>(character));
+    const bool capital = character >= 'A' && character <= 'Z';
+    host.typedKeys.insert(static_cast<unsigned char>(capital ? character - 'A' + 'a' : character));
+    if (capital) host.typedKeys.insert(RETROK_LSHIFT);
   }
   std::vector<std::uint8_t> serialize() {
     std::vector<std::uint8_t> state(size_());
@@ -225,7 +227,10 @@ class CoreHost : public ::testing::Test {
 TEST_F(CoreHost, DeclaresWhatAFrontEndNeedsToRunItWithoutContent) {
   EXPECT_TRUE(host.noGame);
   EXPECT_EQ(host.pixelFormat, RETRO_PIXEL_FORMAT_XRGB8888);
-  EXPECT_NE(host.keyboard, nullptr);
+  EXPECT_EQ(std::count(host.commands.begin(), host.commands.end(),
+                       RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK),
+            0)
+      << "netplay carries no key of the keyboard callback";
   EXPECT_EQ(host.descriptions.size(), 5u);
   EXPECT_EQ(host.variables.size(), 5u);
   EXPECT_TRUE(host.variables.contains("zeltivor_volume"));
@@ -341,6 +346,8 @@ TEST_F(CoreHost, ShowsTheHeadlessPictureAtEveryKeyWaitAndSoundsItsTones) {
 // Input by the frame: keyboard, pad buttons held, pointer held at an x.
 struct FrameInput {
   std::vector<char> keys;
+  std::set<unsigned> heldKeys;   // keyboard keys held until released
+  std::set<unsigned> typedKeys;  // keyboard keys held for the next frame alone
   std::uint16_t buttons = 0;
   bool pointerPressed = false;
   int pointerX = 0;
@@ -419,6 +426,37 @@ TEST_P(StateAt, ARestoredStateContinuesIdenticallyInPictureAndSound) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StateAt, ::testing::Values(1u, 2u, 3u, 20261220u));
 
+// Netplay runs both peers on the same polled input and rolls one back when its guess of the
+// other's input was wrong: the same input must give the same run, and a state restored while a
+// key is held must not type that key again.
+TEST_P(StateAt, TheSamePolledInputGivesTheSameRunAndAHeldKeyOutlivesARestore) {
+  std::mt19937 random(GetParam());
+  const std::vector<FrameInput> input = randomInput(GetParam(), 3000, "abcdyn12345678 ", 40);
+  ASSERT_TRUE(load());
+  const Played first = play(input, 0, input.size());
+  reset_();
+  const Played second = play(input, 0, input.size());
+  EXPECT_TRUE(first == second);
+
+  // A key held from a new run's start, saved 12 frames in: the key typed once, before and after.
+  reset_();
+  host.buttons = 0;
+  host.pointerPressed = false;
+  host.heldKeys = {'a'};
+  run(12);
+  const std::vector<std::uint8_t> state = serialize();
+  run(200);
+  const std::vector<std::uint32_t> onwards = host.frame;
+  ASSERT_TRUE(unserialize(state));
+  run(200);
+  EXPECT_TRUE(host.frame == onwards);
+  host.heldKeys.clear();
+  run(300);
+  const Reference reference = headlessRun("a");
+  EXPECT_TRUE(showing(withOverlay(pixelsOf(reference.waitPictures[1], reference.waitPalettes[1]),
+                                  {reference.waitStates[1], std::nullopt, ""})));
+}
+
 TEST_F(CoreHost, ADamagedStateIsRefusedAndTheRunGoesOn) {
   ASSERT_TRUE(load());
   for (const char key : std::string("abcd")) {
@@ -447,7 +485,10 @@ TEST_F(CoreHost, ThousandsOfFramesOfRandomInputNeverBreakIt) {
   for (std::size_t frame = 0; frame < input.size(); ++frame) {
     for (const char key : input[frame].keys) type(key);
     // Keys of every kind, with and without modifiers, straight from the front end.
-    host.keyboard(true, random() % 330, random() % 300, static_cast<std::uint16_t>(random() & 0xF));
+    // Keys of every kind, modifiers among them, held and released straight from the front end.
+    if (const unsigned code = random() % 330; host.heldKeys.erase(code) == 0) {
+      host.heldKeys.insert(code);
+    }
     host.buttons = input[frame].buttons;
     host.pointerPressed = input[frame].pointerPressed;
     host.pointerX = input[frame].pointerX;

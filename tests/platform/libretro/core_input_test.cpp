@@ -62,6 +62,78 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"MetaBelongsToTheSystem", true, 'c', 'c', RETROKMOD_META, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The keyboard as polled at one frame: the key codes held, and the modifiers.
+struct KeyboardFrame {
+  std::vector<unsigned> held;
+  std::uint16_t modifiers = 0;
+};
+
+struct PolledKeyboardCase {
+  const char* name;
+  std::vector<KeyboardFrame> frames;
+  std::vector<Key> expected;  // every key of every frame, in order
+};
+
+PolledControls polledKeyboard(const KeyboardFrame& frame) {
+  PolledControls polled;
+  const auto& codes = polledKeyCodes();
+  for (const unsigned held : frame.held) {
+    const auto at = std::find(codes.begin(), codes.end(), held);
+    if (at != codes.end()) polled.keys |= std::uint64_t{1} << (at - codes.begin());
+  }
+  polled.modifiers = frame.modifiers;
+  return polled;
+}
+
+class PolledKeyboard : public ::testing::TestWithParam<PolledKeyboardCase> {};
+
+TEST_P(PolledKeyboard, TypesEachPressOnce) {
+  Controls controls;
+  std::vector<Key> typed;
+  for (const KeyboardFrame& frame : GetParam().frames) {
+    for (Key& key : controls.keysFor(polledKeyboard(frame), GameState::HumanTurn)) {
+      typed.push_back(std::move(key));
+    }
+  }
+  EXPECT_EQ(typed, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, PolledKeyboard,
+    ::testing::Values(
+        PolledKeyboardCase{"APress", {{{'4'}}, {}}, {"4"}},
+        PolledKeyboardCase{"AHoldOverFramesTypesOnce", {{{'4'}}, {{'4'}}, {{'4'}}, {}}, {"4"}},
+        PolledKeyboardCase{"ReleaseAndPressAgain", {{{'4'}}, {}, {{'4'}}, {}}, {"4", "4"}},
+        PolledKeyboardCase{"TwoKeysInOneFrame", {{{'y', RETROK_RETURN}}}, {"y", "\r"}},
+        PolledKeyboardCase{"ASecondKeyWhileTheFirstIsHeld", {{{'y'}}, {{'y', '5'}}}, {"y", "5"}},
+        PolledKeyboardCase{"ShiftGivesACapital", {{{'n'}, RETROKMOD_SHIFT}}, {"N"}},
+        PolledKeyboardCase{"ShiftGivesTheDigitsSymbol", {{{'1'}, RETROKMOD_SHIFT}}, {"!"}},
+        PolledKeyboardCase{
+            "ShiftPressedDuringAHoldTypesNothing", {{{'n'}}, {{'n'}, RETROKMOD_SHIFT}}, {"n"}},
+        PolledKeyboardCase{"ShiftAloneTypesNothing", {{{}, RETROKMOD_SHIFT}}, {}},
+        PolledKeyboardCase{"Space", {{{RETROK_SPACE}}}, {" "}},
+        PolledKeyboardCase{"Escape", {{{RETROK_ESCAPE}}}, {"\x1b"}},
+        PolledKeyboardCase{"F1", {{{RETROK_F1}}}, {extendedKey(59)}},
+        PolledKeyboardCase{"Up", {{{RETROK_UP}}}, {extendedKey(72)}},
+        PolledKeyboardCase{"AltLetter", {{{'y'}, RETROKMOD_ALT}}, {extendedKey(21)}},
+        PolledKeyboardCase{"CtrlLetter", {{{'c'}, RETROKMOD_CTRL}}, {"\x03"}},
+        PolledKeyboardCase{"MetaBelongsToTheSystem", {{{'c'}, RETROKMOD_META}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PolledKeyboard, AKeyTypedHidesThePadsMark) {
+  Controls controls;
+  controls.keysFor({std::uint16_t(1u << RETRO_DEVICE_ID_JOYPAD_LEFT)}, GameState::HumanTurn);
+  EXPECT_EQ(controls.shownMark(), 3);
+  controls.keysFor(polledKeyboard({{'x'}}), GameState::HumanTurn);
+  EXPECT_EQ(controls.shownMark(), std::nullopt);
+}
+
+TEST(PolledKeyboard, EveryPolledKeyIsPolledOnce) {
+  std::vector<unsigned> codes(polledKeyCodes().begin(), polledKeyCodes().end());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
+}
+
 std::uint16_t buttons(std::initializer_list<unsigned> ids) {
   std::uint16_t held = 0;
   for (const unsigned id : ids) held |= static_cast<std::uint16_t>(1u << id);

@@ -12,7 +12,7 @@ CoreState sampleState() {
   CoreState state;
   state.game = {Opponent::Strong, true};
   state.frames = 900;
-  state.controls = {0x0101, true, 6, true};
+  state.controls = {0x0101, true, 6, true, 0x8000'0000'0000'0003};
   state.keys = {{10, "y"}, {10, extendedKey(72)}, {400, "4"}, {899, "\r"}};
   return state;
 }
@@ -86,7 +86,7 @@ TEST_P(DamagedState, IsRefusedWithItsReason) {
 }
 
 // Offsets: magic 0, version 4, opponent 5, marked checkers 6, column 7, flags 8, buttons 9,
-// frames 11, key count 19, keys 23.
+// frames 11, key count 19, held keyboard keys 23, keys 31.
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedState,
     ::testing::Values(
@@ -94,12 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Empty", [](auto& bytes) { bytes.clear(); }, false, "size"},
         Damage{"FlippedBit", [](auto& bytes) { bytes[30] ^= 4; }, false, "checksum"},
         Damage{"OtherMagic", [](auto& bytes) { bytes[0] = 'X'; }, true, "begin"},
-        Damage{"OtherVersion", [](auto& bytes) { bytes[4] = 3; }, true, "another version"},
+        Damage{"OtherVersion", [](auto& bytes) { bytes[4] = 4; }, true, "another version"},
         // A state of the first version, which held no game options: two bytes shorter.
         Damage{"FirstVersion",
                [](auto& bytes) {
                  bytes[4] = 1;
                  bytes.resize(bytes.size() - 2);
+               },
+               true, "another version"},
+        // A state of the second version, which held no keyboard keys: eight bytes shorter.
+        Damage{"SecondVersion",
+               [](auto& bytes) {
+                 bytes[4] = 2;
+                 bytes.resize(bytes.size() - 8);
                },
                true, "another version"},
         Damage{"OpponentTwo", [](auto& bytes) { bytes[5] = 2; }, true, "game options"},
@@ -108,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"UnknownControlFlag", [](auto& bytes) { bytes[8] = 4; }, true, "controls"},
         Damage{"TooLong", [](auto& bytes) { bytes[18] = 1; }, true, "longer"},
         Damage{"TooManyKeys", [](auto& bytes) { bytes[22] = 1; }, true, "more keys"},
-        Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[28] = 'x'; }, true, "no key"},
-        Damage{"KeyOfNothing", [](auto& bytes) { bytes[27] = 0; }, true, "no key"},
-        Damage{"KeyAfterTheEnd", [](auto& bytes) { bytes[43] = 1; }, true, "order"},
-        Damage{"KeysOutOfOrder", [](auto& bytes) { bytes[30] = 2; }, true, "order"},
+        Damage{"KeyOfTwoCharacters", [](auto& bytes) { bytes[36] = 'x'; }, true, "no key"},
+        Damage{"KeyOfNothing", [](auto& bytes) { bytes[35] = 0; }, true, "no key"},
+        Damage{"KeyAfterTheEnd", [](auto& bytes) { bytes[51] = 1; }, true, "order"},
+        Damage{"KeysOutOfOrder", [](auto& bytes) { bytes[38] = 2; }, true, "order"},
         Damage{"BytesAfterTheKeys", [](auto& bytes) { bytes[200] = 1; }, true, "after"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -48,6 +48,18 @@ extern "C" {
 #define RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE 17
 #define RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME 18
 #define RETRO_ENVIRONMENT_GET_LOG_INTERFACE 27
+#define RETRO_ENVIRONMENT_SET_CONTROLLER_INFO 35
+#define RETRO_ENVIRONMENT_EXPERIMENTAL 0x10000
+#define RETRO_ENVIRONMENT_GET_SAVESTATE_CONTEXT (72 | RETRO_ENVIRONMENT_EXPERIMENTAL)
+
+// Why the front end asks for a state, told while it asks.
+enum retro_savestate_context {
+  RETRO_SAVESTATE_CONTEXT_NORMAL = 0,
+  RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_INSTANCE = 1,
+  RETRO_SAVESTATE_CONTEXT_RUNAHEAD_SAME_BINARY = 2,
+  RETRO_SAVESTATE_CONTEXT_ROLLBACK_NETPLAY = 3,
+  RETRO_SAVESTATE_CONTEXT_UNKNOWN = 0x7fffffff
+};
 
 enum retro_pixel_format {
   RETRO_PIXEL_FORMAT_0RGB1555 = 0,
@@ -125,6 +137,16 @@ struct retro_input_descriptor {
   unsigned index;
   unsigned id;
   const char* description;  // an array of them ends with a null description
+};
+
+// The device types a port offers; an array of ports ends with a null `types`.
+struct retro_controller_description {
+  const char* desc;
+  unsigned id;
+};
+struct retro_controller_info {
+  const struct retro_controller_description* types;
+  unsigned num_types;
 };
 
 struct retro_variable {

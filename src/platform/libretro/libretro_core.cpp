@@ -31,6 +31,11 @@ std::unique_ptr<CoreRun> core;
 CoreOptions options;
 bool shutdownAsked = false;
 bool unsaveableTold = false;
+// Netplay carries the keyboard only from a port whose device type is the keyboard, and never
+// the pointer; the core learns that netplay is on from the states it asks for.
+constexpr unsigned KeyboardPort = 1;
+bool keyboardPortSet = false;
+bool netplayOn = false;
 
 void say(retro_log_level level, const std::string& message) {
   if (frontend.log != nullptr) frontend.log(level, "zeltivor: %s\n", message.c_str());
@@ -84,7 +89,9 @@ zeltivor::libretro::PolledControls polledControls() {
         RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_A}) {
     if (heldOn(RETRO_DEVICE_JOYPAD, button)) polled.buttons |= std::uint16_t(1u << button);
   }
-  polled.pointerPressed = heldOn(RETRO_DEVICE_POINTER, RETRO_DEVICE_ID_POINTER_PRESSED);
+  // What a peer would not see must not move the game.
+  polled.pointerPressed =
+      !netplayOn && heldOn(RETRO_DEVICE_POINTER, RETRO_DEVICE_ID_POINTER_PRESSED);
   if (polled.pointerPressed) {
     polled.pointerX = frontend.input(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_X);
     polled.pointerY = frontend.input(0, RETRO_DEVICE_POINTER, 0, RETRO_DEVICE_ID_POINTER_Y);
@@ -120,6 +127,22 @@ void startRun() {
   unsaveableTold = false;
 }
 
+// Said once, as netplay begins: what of the player's input the other peers cannot see.
+void noteNetplay() {
+  int context = RETRO_SAVESTATE_CONTEXT_NORMAL;
+  if (netplayOn || !ask(RETRO_ENVIRONMENT_GET_SAVESTATE_CONTEXT, &context) ||
+      context != RETRO_SAVESTATE_CONTEXT_ROLLBACK_NETPLAY) {
+    return;
+  }
+  netplayOn = true;
+  say(RETRO_LOG_WARN, "netplay carries no pointer: touches and clicks play only outside netplay");
+  if (!keyboardPortSet) {
+    say(RETRO_LOG_WARN,
+        "netplay carries the keyboard only with port 2's device type set to Keyboard; "
+        "until then only the pad plays");
+  }
+}
+
 bool askForPixelFormat() {
   retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
   return ask(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format);
@@ -145,6 +168,11 @@ void retro_set_environment(retro_environment_t environment) {
       {0, 0, 0, 0, nullptr},
   };
   ask(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, const_cast<retro_input_descriptor*>(descriptors));
+  static const retro_controller_description pad[] = {{"RetroPad", RETRO_DEVICE_JOYPAD}};
+  static const retro_controller_description keyboard[] = {{"Keyboard", RETRO_DEVICE_KEYBOARD},
+                                                          {"None", RETRO_DEVICE_NONE}};
+  static const retro_controller_info ports[] = {{pad, 1}, {keyboard, 2}, {nullptr, 0}};
+  ask(RETRO_ENVIRONMENT_SET_CONTROLLER_INFO, const_cast<retro_controller_info*>(ports));
   askForPixelFormat();
   retro_log_callback log{nullptr};
   if (ask(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &log)) frontend.log = log.log;
@@ -167,6 +195,8 @@ void retro_set_input_state(retro_input_state_t input) {
 void retro_init(void) {}
 void retro_deinit(void) {
   core.reset();
+  keyboardPortSet = false;
+  netplayOn = false;
 }
 
 unsigned retro_api_version(void) {
@@ -184,7 +214,9 @@ void retro_get_system_av_info(retro_system_av_info* info) {
                   static_cast<double>(zeltivor::libretro::SampleRate)};
 }
 
-void retro_set_controller_port_device(unsigned /*port*/, unsigned /*device*/) {}
+void retro_set_controller_port_device(unsigned port, unsigned device) {
+  if (port == KeyboardPort) keyboardPortSet = device == RETRO_DEVICE_KEYBOARD;
+}
 
 bool retro_load_game(const retro_game_info* /*game*/) {
   if (!askForPixelFormat()) {
@@ -228,6 +260,7 @@ size_t retro_serialize_size(void) {
 }
 
 bool retro_serialize(void* data, size_t size) {
+  noteNetplay();
   if (!core || data == nullptr) return false;
   const bool saved = core->save({static_cast<std::uint8_t*>(data), size});
   if (!saved && !core->saveable() && !unsaveableTold) {

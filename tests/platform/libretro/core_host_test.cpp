@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -42,6 +44,9 @@ struct Host {
   bool variablesUpdated = false;
   bool shutdownAsked = false;
   std::vector<std::string> messages;
+  std::vector<std::string> warnings;  // logged at RETRO_LOG_WARN
+  int savestateContext = RETRO_SAVESTATE_CONTEXT_NORMAL;
+  std::map<unsigned, std::vector<std::string>> portTypes;  // port: the device types offered
 
   std::vector<std::uint32_t> frame;
   int framesShown = 0;
@@ -57,6 +62,15 @@ struct Host {
 };
 
 Host host;
+
+void logLine(retro_log_level level, const char* format, ...) {
+  std::array<char, 512> line{};
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line.data(), line.size(), format, arguments);
+  va_end(arguments);
+  if (level == RETRO_LOG_WARN) host.warnings.emplace_back(line.data());
+}
 
 bool environment(unsigned command, void* data) {
   host.commands.push_back(command);
@@ -92,6 +106,22 @@ bool environment(unsigned command, void* data) {
     case RETRO_ENVIRONMENT_SET_MESSAGE:
       host.messages.emplace_back(static_cast<const retro_message*>(data)->msg);
       return true;
+    case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
+      static_cast<retro_log_callback*>(data)->log = logLine;
+      return true;
+    case RETRO_ENVIRONMENT_GET_SAVESTATE_CONTEXT:
+      *static_cast<int*>(data) = host.savestateContext;
+      return true;
+    case RETRO_ENVIRONMENT_SET_CONTROLLER_INFO: {
+      unsigned port = 0;
+      for (auto* info = static_cast<const retro_controller_info*>(data); info->types != nullptr;
+           ++info, ++port) {
+        for (unsigned type = 0; type < info->num_types; ++type) {
+          host.portTypes[port].emplace_back(info->types[type].desc);
+        }
+      }
+      return true;
+    }
     case RETRO_ENVIRONMENT_SHUTDOWN:
       host.shutdownAsked = true;
       return true;
@@ -232,6 +262,8 @@ TEST_F(CoreHost, DeclaresWhatAFrontEndNeedsToRunItWithoutContent) {
             0)
       << "netplay carries no key of the keyboard callback";
   EXPECT_EQ(host.descriptions.size(), 5u);
+  EXPECT_EQ(host.portTypes[0], std::vector<std::string>{"RetroPad"});
+  EXPECT_EQ(host.portTypes[1], (std::vector<std::string>{"Keyboard", "None"}));
   EXPECT_EQ(host.variables.size(), 5u);
   EXPECT_TRUE(host.variables.contains("zeltivor_volume"));
   EXPECT_EQ(host.variables["zeltivor_mute"], "Mute; off|on");
@@ -587,6 +619,57 @@ TEST_F(CoreHost, ThePointerAnswersBothQuestionsOnlyOnTheOverlaysButtons) {
   EXPECT_TRUE(waitShown(0));
   EXPECT_FALSE(host.shutdownAsked);
 }
+
+struct NetplayCase {
+  const char* name;
+  unsigned port2Device;
+  std::vector<std::string> warned;  // the beginnings of the warnings, in order
+};
+
+class Netplay : public CoreHost, public ::testing::WithParamInterface<NetplayCase> {};
+
+// Netplay carries neither the pointer nor, without a keyboard port, the keyboard: the core takes
+// nothing from the pointer once it knows netplay is on, and says what is missing once.
+TEST_P(Netplay, ThePointerPlaysNothingAndWhatIsNotCarriedIsSaidOnce) {
+  ASSERT_TRUE(load());
+  core_.find<void(unsigned, unsigned)>("retro_set_controller_port_device")(1,
+                                                                           GetParam().port2Device);
+  for (const char key : std::string("abcdy")) {
+    type(key);
+    run(120);
+  }
+  serialize();
+  EXPECT_EQ(host.warnings, std::vector<std::string>{}) << "an ordinary state says nothing";
+  host.savestateContext = RETRO_SAVESTATE_CONTEXT_ROLLBACK_NETPLAY;
+  for (int frame = 0; frame < 3; ++frame) {
+    serialize();
+    run();
+  }
+  ASSERT_EQ(host.warnings.size(), GetParam().warned.size());
+  for (std::size_t at = 0; at < GetParam().warned.size(); ++at) {
+    EXPECT_TRUE(host.warnings[at].starts_with("zeltivor: " + GetParam().warned[at]))
+        << host.warnings[at];
+  }
+  host.pointerPressed = true;
+  host.pointerX = pointerAcross(106);  // column 3
+  host.pointerY = pointerDown(100);
+  run(300);
+  host.pointerPressed = false;
+  type('5');
+  run(600);
+  const Reference reference = headlessRun("abcdy5");
+  EXPECT_TRUE(showing(pixelsOf(reference.waitPictures.back(), reference.waitPalettes.back())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, Netplay,
+                         ::testing::Values(NetplayCase{"KeyboardPort",
+                                                       RETRO_DEVICE_KEYBOARD,
+                                                       {"netplay carries no pointer"}},
+                                           NetplayCase{"PadPort",
+                                                       RETRO_DEVICE_JOYPAD,
+                                                       {"netplay carries no pointer",
+                                                        "netplay carries the keyboard"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreHost, OptionsTakeEffectWhenTheFrontEndSaysTheyChanged) {
   ASSERT_TRUE(load());

@@ -38,6 +38,8 @@ step() { echo "-- $*"; }
 
 # shellcheck source=tests/e2e/xvfb-display.sh
 source "$(dirname "$0")/xvfb-display.sh"
+# shellcheck source=tests/e2e/retroarch-config.sh
+source "$(dirname "$0")/retroarch-config.sh"
 
 for tool in retroarch Xvfb xdotool xwininfo python3 import convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
@@ -72,38 +74,16 @@ s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # folder. Game focus hands every key to the core and none to RetroArch's hotkeys (Escape would
 # quit, F1 open the menu); the frame limiter keeps the core's frame rate without vsync or sound;
 # when the core asks to end, RetroArch ends rather than showing its menu.
-cat >"$work/retroarch.cfg" <<EOF
-config_save_on_exit = "false"
-libretro_directory = "$work/cores"
-libretro_info_path = "$work/info"
-core_info_cache_enable = "false"
-screenshot_directory = "$work/screenshots"
-savestate_directory = "$work/states"
-savefile_directory = "$work/states"
-video_driver = "gl"
-video_fullscreen = "false"
-video_scale = "3.000000"
+{
+  retroarch_config "$work" "$command_port" 3.000000
+  cat <<EOF
 video_smooth = "false"
-video_vsync = "false"
-video_gpu_screenshot = "false"
-video_font_enable = "false"
-vrr_runloop_enable = "true"
-audio_driver = "null"
-audio_enable = "false"
-input_driver = "x"
-input_auto_game_focus = "1"
-menu_driver = "rgui"
-pause_nonactive = "false"
-quit_press_twice = "false"
 load_dummy_on_core_shutdown = "false"
 savestate_file_compression = "false"
 savestate_thumbnail_enable = "false"
 state_slot = "0"
-network_cmd_enable = "true"
-network_cmd_port = "$command_port"
-global_core_options = "true"
-core_options_path = "$work/core-options.cfg"
 EOF
+} >"$work/retroarch.cfg"
 # The title page in one palette, as the headless picture has it.
 echo 'zeltivor_title_flicker = "off"' >"$work/core-options.cfg"
 

@@ -38,6 +38,8 @@ step() { echo "-- $*"; }
 
 # shellcheck source=tests/e2e/xvfb-display.sh
 source "$(dirname "$0")/xvfb-display.sh"
+# shellcheck source=tests/e2e/retroarch-config.sh
+source "$(dirname "$0")/retroarch-config.sh"
 
 for tool in retroarch Xvfb xdotool python3 convert compare identify; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
@@ -75,30 +77,8 @@ write_config() {
   cp "$info" "$work/$peer/info/zeltivor_libretro.info" || fail "cannot copy the core's information"
   command_port[$peer]=$(free_port SOCK_DGRAM)
   {
+    retroarch_config "$work/$peer" "${command_port[$peer]}" 2.000000
     cat <<EOF
-config_save_on_exit = "false"
-libretro_directory = "$work/$peer/cores"
-libretro_info_path = "$work/$peer/info"
-core_info_cache_enable = "false"
-screenshot_directory = "$work/$peer/screenshots"
-savestate_directory = "$work/$peer/states"
-savefile_directory = "$work/$peer/states"
-video_driver = "gl"
-video_fullscreen = "false"
-video_scale = "2.000000"
-video_vsync = "false"
-video_gpu_screenshot = "false"
-video_font_enable = "false"
-vrr_runloop_enable = "true"
-audio_driver = "null"
-audio_enable = "false"
-input_driver = "x"
-input_auto_game_focus = "1"
-menu_driver = "rgui"
-pause_nonactive = "false"
-quit_press_twice = "false"
-network_cmd_enable = "true"
-network_cmd_port = "${command_port[$peer]}"
 netplay_ip_port = "$netplay_port"
 netplay_nickname = "$peer"
 netplay_public_announce = "false"
@@ -107,8 +87,6 @@ netplay_check_frames = "10"
 input_remapping_directory = "$work/$peer/remaps"
 netplay_request_device_p1 = "true"
 netplay_request_device_p2 = "true"
-global_core_options = "true"
-core_options_path = "$work/$peer/core-options.cfg"
 EOF
   } >"$work/$peer/retroarch.cfg"
   # The title page in one palette, as the headless picture has it.

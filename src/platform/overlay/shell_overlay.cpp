@@ -22,7 +22,6 @@ constexpr Placement YesButton{284, 80, 32, 16};
 constexpr Placement NoButton{284, 104, 32, 16};
 constexpr Placement NoticeBar{0, 0, ScreenWidth, CellSize + 2};
 constexpr int MostNoticeCharacters = ScreenWidth / CellSize;
-constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
 
 bool isATurn(GameState game) {
   return game == GameState::HumanTurn || game == GameState::ComputerTurn;

@@ -16,7 +16,6 @@ bool waitsForAnAnswer(GameState game) {
 }
 
 std::optional<Key> keyForClickAt(int pictureX) {
-  constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
   const int fromFirstColumn = pictureX - (holeCentreX(1) - ColumnWidth / 2);
   if (fromFirstColumn < 0) return std::nullopt;
   const int column = fromFirstColumn / ColumnWidth + 1;

@@ -4,6 +4,7 @@
 
 #include "game/game_flow.h"
 #include "platform/picture/picture_layout.h"
+#include "presentation/board_picture.h"
 #include "services/keys.h"
 
 namespace zeltivor {
@@ -11,6 +12,10 @@ namespace zeltivor {
 // Whether the game waits for a yes or a no (who goes first, another game), which only the
 // overlay's buttons answer by a click.
 bool waitsForAnAnswer(GameState game);
+
+// A column's width in the picture, from one hole's centre to the next: what a click takes for
+// the column, and what the overlay frames of it.
+inline constexpr int ColumnWidth = holeCentreX(2) - holeCentreX(1);
 
 // The key a click or tap at a column of the picture types: the digit of the board column
 // under it, or none beside the board.

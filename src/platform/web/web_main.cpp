@@ -45,12 +45,6 @@ const char* resultForPlayer(Outcome outcome) {
   return "tie";
 }
 
-// The two questions, which the page offers Yes and No buttons for.
-bool asksYesOrNo(zeltivor::GameState state) {
-  return state == zeltivor::GameState::FirstMoverQuestion ||
-         state == zeltivor::GameState::ReplayQuestion;
-}
-
 // The game in the page, stepped by the browser's event loop: on every key and at every time
 // the game or a picture waits for. A new one replaces it when the player starts again.
 struct Page {
@@ -61,7 +55,7 @@ struct Page {
   zeltivor::GameOptions options;
   std::string opponent{zeltivor::opponentName(options.opponent)};  // as the page names it
   zeltivor::web::WebPlatform platform{zeltivor::web::pageNow(),
-                                      [this] { return asksYesOrNo(run.state()); }};
+                                      [this] { return zeltivor::waitsForAnAnswer(run.state()); }};
   // The page keeps no records, only each finished game's result.
   zeltivor::records::GameRecorder results{"", [] { return std::string(); },
                                           [this](const zeltivor::records::GameRecord& game) {

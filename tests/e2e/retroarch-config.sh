@@ -1,4 +1,17 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154  # core and zeltivor are the sourcing script's
+# What both RetroArch tests need before they start: the tools named, the core (`core`), its
+# information file beside it and the game (`zeltivor`), each missing one said by `fail`.
+#   retroarch_needs TOOL...
+retroarch_needs() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
+  done
+  [[ -f $core ]] || fail "no core at $core"
+  [[ -x $zeltivor ]] || fail "no game binary at $zeltivor"
+  [[ -f ${core%.so}.info ]] || fail "no core information file beside the core (${core%.so}.info)"
+}
+
 # The RetroArch settings both RetroArch tests play with, for a folder of their own: no sound
 # device, the X keyboard with the game's focus, the command interface on a port of the test's.
 # Sourced; a test appends its own lines after these.

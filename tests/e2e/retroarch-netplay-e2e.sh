@@ -41,13 +41,8 @@ source "$(dirname "$0")/xvfb-display.sh"
 # shellcheck source=tests/e2e/retroarch-config.sh
 source "$(dirname "$0")/retroarch-config.sh"
 
-for tool in retroarch Xvfb xdotool python3 convert compare identify; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/packages-test.txt lists its package)"
-done
-[[ -f $core ]] || fail "no core at $core"
-[[ -x $zeltivor ]] || fail "no game binary at $zeltivor"
+retroarch_needs retroarch Xvfb xdotool python3 convert compare identify
 info=${core%.so}.info
-[[ -f $info ]] || fail "no core information file beside the core ($info)"
 
 # The title pages by the keyboard, Shift+N lets the computer begin, 4, a click on the fifth
 # column (which netplay does not carry), 4 and 6.
